@@ -1,0 +1,187 @@
+// DOS text streams: CR removal and Ctrl-Z on reading, CR LF on writing.
+#include "dos_stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr char ctrl_z = 0x1A;
+
+// Reads raw bytes into buf[0, ...); returns the count, 0 at the end, -1 on error.
+long read_raw(dos_input &in)
+{
+    if (in.fd < 0) {
+        std::size_t n = std::min(in.source.size(), in.buf.size());
+        std::memcpy(in.buf.data(), in.source.data(), n);
+        in.source.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+    for (;;) {
+        ssize_t n = read(in.fd, in.buf.data(), in.buf.size());
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// Cuts the input at its first Ctrl-Z and squeezes out every CR.
+std::size_t apply_text_mode(dos_input &in, std::size_t n)
+{
+    char *buf = in.buf.data();
+    if (const void *z = std::memchr(buf, ctrl_z, n)) {
+        n = static_cast<std::size_t>(static_cast<const char *>(z) - buf);
+        in.at_end = true;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; i++) {
+        buf[kept] = buf[i];
+        kept += buf[i] != '\r';
+    }
+    return kept;
+}
+
+// Makes buf[begin, end) non-empty; false at the end of the input or on error.
+bool refill(dos_input &in)
+{
+    while (!in.at_end) {
+        long n = read_raw(in);
+        if (n <= 0) {
+            in.at_end = true;
+            in.failed = n < 0;
+            return false;
+        }
+        in.begin = 0;
+        in.end = apply_text_mode(in, static_cast<std::size_t>(n));
+        if (in.end > 0)
+            return true;
+    }
+    return false;
+}
+
+bool write_raw(dos_output &out, const char *data, std::size_t n)
+{
+    if (out.fd < 0) {
+        out.sink->append(data, n);
+        return true;
+    }
+    while (n > 0) {
+        ssize_t done = write(out.fd, data, n);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// Appends bytes to the buffer as they are, writing it out whenever it fills.
+void put(dos_output &out, const char *data, std::size_t n)
+{
+    while (n > 0 && !out.failed) {
+        std::size_t room = out.buf.size() - out.used;
+        std::size_t take = std::min(room, n);
+        std::memcpy(out.buf.data() + out.used, data, take);
+        out.used += take;
+        data += take;
+        n -= take;
+        if (out.used == out.buf.size())
+            dos_flush(out);
+    }
+}
+
+} // namespace
+
+void dos_open_fd(dos_input &in, int fd)
+{
+    in.fd = fd;
+}
+
+void dos_open_memory(dos_input &in, std::string_view bytes)
+{
+    in.fd = -1;
+    in.source = bytes;
+}
+
+void dos_open_fd(dos_output &out, int fd)
+{
+    out.fd = fd;
+    out.unbuffered = isatty(fd) == 1;
+}
+
+void dos_open_memory(dos_output &out, std::string &sink)
+{
+    out.fd = -1;
+    out.sink = &sink;
+}
+
+read_result dos_read_line(dos_input &in, std::string &line)
+{
+    line.clear();
+    while (in.begin < in.end || refill(in)) {
+        const char *start = in.buf.data() + in.begin;
+        std::size_t avail = in.end - in.begin;
+        const void *lf = std::memchr(start, '\n', avail);
+        std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - start) + 1 : avail;
+        line.append(start, take);
+        in.begin += take;
+        if (lf)
+            return read_result::line;
+    }
+    if (in.failed)
+        return read_result::read_error;
+    return line.empty() ? read_result::end_of_input : read_result::line;
+}
+
+void dos_write(dos_output &out, std::string_view bytes)
+{
+    for (;;) {
+        std::size_t lf = bytes.find('\n');
+        if (lf == std::string_view::npos) {
+            put(out, bytes.data(), bytes.size());
+            return;
+        }
+        put(out, bytes.data(), lf);
+        put(out, "\r\n", 2);
+        bytes.remove_prefix(lf + 1);
+    }
+}
+
+void dos_print(dos_output &out, std::string_view format, std::string_view arg)
+{
+    for (std::size_t at; (at = format.find("%s")) != std::string_view::npos;) {
+        dos_write(out, format.substr(0, at));
+        dos_write(out, arg);
+        format.remove_prefix(at + 2);
+    }
+    dos_write(out, format);
+    if (out.unbuffered)
+        dos_flush(out);
+}
+
+bool dos_flush(dos_output &out)
+{
+    if (!out.failed && out.used > 0)
+        out.failed = !write_raw(out, out.buf.data(), out.used);
+    out.used = 0;
+    return !out.failed;
+}
+
+bool dos_close(dos_output &out)
+{
+    bool ok = dos_flush(out);
+    if (out.fd >= 0 && close(out.fd) != 0)
+        ok = false;
+    out.fd = -1;
+    return ok;
+}
+
+void dos_close(dos_input &in)
+{
+    if (in.fd >= 0)
+        close(in.fd);
+    in.fd = -1;
+}

@@ -1,0 +1,52 @@
+// DOS text streams: buffered byte streams over a file descriptor or memory.
+//
+// Reading removes every CR and ends the input at the first Ctrl-Z; writing
+// turns every LF into CR LF and passes every other byte, Ctrl-Z included.
+// These are the only two places where DOS line ends are handled.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+inline constexpr std::size_t dos_buffer_size = 128 * 1024;
+
+enum class read_result { line, end_of_input, read_error };
+
+struct dos_input {
+    int fd = -1;               // -1: the bytes come from `source`
+    std::string_view source;   // what is left of an in-memory input
+    bool at_end = false;       // end of file or Ctrl-Z reached: nothing more to read
+    bool failed = false;       // a read failed
+    std::size_t begin = 0;     // buf[begin, end) holds bytes already freed of CRs
+    std::size_t end = 0;
+    std::array<char, dos_buffer_size> buf;
+};
+
+struct dos_output {
+    int fd = -1;               // -1: the bytes are appended to `*sink`
+    std::string *sink = nullptr;
+    bool unbuffered = false;   // a terminal: every print goes out at once
+    bool failed = false;       // a write failed; later writes are dropped
+    std::size_t used = 0;      // buf[0, used) waits to be written
+    std::array<char, dos_buffer_size> buf;
+};
+
+void dos_open_fd(dos_input &in, int fd);
+void dos_open_memory(dos_input &in, std::string_view bytes);
+void dos_open_fd(dos_output &out, int fd);
+void dos_open_memory(dos_output &out, std::string &sink);
+
+// Replaces `line` with the next line: its bytes up to and including the LF,
+// or up to the end of the input. Lines have no length limit. A read error
+// is reported even when part of a line came before it.
+read_result dos_read_line(dos_input &in, std::string &line);
+
+void dos_write(dos_output &out, std::string_view bytes);
+// Writes `format` with every "%s" replaced by `arg`; a terminal gets it at once.
+void dos_print(dos_output &out, std::string_view format, std::string_view arg = {});
+// Both return false when any write of the stream has failed, now or before.
+bool dos_flush(dos_output &out);
+bool dos_close(dos_output &out);
+void dos_close(dos_input &in);

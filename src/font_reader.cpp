@@ -1,0 +1,65 @@
+// The reading loop. Blank lines are skipped anywhere; a line starting with
+// ':' is a header and starts a glyph; any other line is a row, and the
+// eighth row after a header completes the glyph.
+#include "font_reader.h"
+
+#include "dos_stream.h"
+#include "glyph_writer.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view echo_format = "\033[34m%s\033[m";
+
+// A NUL ends the text of its line; the bytes after it were read all the same.
+void cut_at_nul(std::string &line)
+{
+    if (const void *nul = std::memchr(line.data(), '\0', line.size()))
+        line.resize(static_cast<std::size_t>(static_cast<const char *>(nul) - line.data()));
+}
+
+bool is_blank(const std::string &line)
+{
+    return !line.empty() && line[0] == '\n';
+}
+
+bool is_header(const std::string &line)
+{
+    return !line.empty() && line[0] == ':';
+}
+
+} // namespace
+
+font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
+{
+    glyph_lines font_buf;
+    std::size_t row_ct = 0; // the slot that receives the next line
+    for (;;) {
+        std::string &line = font_buf[row_ct];
+        read_result got = dos_read_line(fp_i, line);
+        if (got == read_result::end_of_input)
+            return font_result::end_of_input;
+        if (got == read_result::read_error)
+            return font_result::read_error;
+        cut_at_nul(line);
+        dos_print(console, echo_format, line);
+        if (is_blank(line))
+            continue;
+        if (is_header(line)) {
+            // A header always starts its glyph: an unfinished one is dropped.
+            std::swap(font_buf[0], line);
+            row_ct = 0;
+        }
+        if (row_ct < 8) {
+            row_ct++;
+            continue;
+        }
+        write_glyph(font_buf, fp_o);
+        if (fp_o.failed)
+            return font_result::write_error;
+        row_ct = 0;
+    }
+}

@@ -1,0 +1,17 @@
+// The glyph writer: one block of assembler source per glyph, and the end marker.
+#pragma once
+
+#include <array>
+#include <string>
+
+struct dos_output;
+
+// Slot 0 holds a glyph's header line, slots 1 to 8 its rows from the top.
+using glyph_lines = std::array<std::string, 9>;
+
+// Appends the glyph's block: an empty line, the eight rows quoted as
+// comments and the .DATA.B line with the header as its comment.
+void write_glyph(const glyph_lines &font_buf, dos_output &fp_o);
+
+// The Ctrl-Z that ends the assembler source.
+void write_end_marker(dos_output &fp_o);
