@@ -1,1 +1,50 @@
+// DOS text streams on memory, where a test can place a CR LF, a Ctrl-Z or
+// an LF exactly on the boundary between two buffer fills.
+#include "dos_stream.h"
+
 #include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::vector<std::string> read_all_lines(std::string_view bytes)
+{
+    auto in = std::make_unique<dos_input>();
+    dos_open_memory(*in, bytes);
+    std::vector<std::string> lines;
+    std::string line;
+    while (dos_read_line(*in, line) == read_result::line)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(DosInput, CrLfSplitAcrossBufferFillsIsOneLineEnd)
+{
+    const std::string first(dos_buffer_size - 1, 'a');
+    EXPECT_EQ(read_all_lines(first + "\r\nb\r\n"), (std::vector<std::string>{first + "\n", "b\n"}));
+}
+
+TEST(DosInput, CtrlZInALaterBufferFillEndsTheInput)
+{
+    const std::string longer(dos_buffer_size + 10, 'a');
+    EXPECT_EQ(read_all_lines(longer + "\r\nb\x1A" "c\r\n"), (std::vector<std::string>{longer + "\n", "b"}));
+}
+
+TEST(DosInput, FillOfOnlyCrsIsSkipped)
+{
+    const std::string crs(dos_buffer_size, '\r');
+    EXPECT_EQ(read_all_lines("a" + crs + "b\n"), (std::vector<std::string>{"ab\n"}));
+}
+
+TEST(DosOutput, EveryLfBecomesCrLfAcrossBufferFlushes)
+{
+    std::string sink;
+    auto out = std::make_unique<dos_output>();
+    dos_open_memory(*out, sink);
+    const std::string first(dos_buffer_size - 1, 'a');
+    dos_write(*out, first + "\n\x1A\n");
+    EXPECT_TRUE(dos_close(*out));
+    EXPECT_EQ(sink, first + "\r\n\x1A\r\n");
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+scratch_dir::scratch_dir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "dotasm-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    root = pattern;
+    std::filesystem::create_directory(work());
+}
+
+scratch_dir::~scratch_dir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> list_dir(const std::string &path)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string sjis(std::string_view utf8)
+{
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string in(utf8), out(utf8.size() * 2 + 1, '\0');
+    char *src = in.data(), *dst = out.data();
+    std::size_t src_left = in.size(), dst_left = out.size();
+    std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1))
+        std::abort();
+    out.resize(out.size() - dst_left);
+    return out;
+}
+
+std::string dos(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+namespace {
+
+// Points descriptor `target` at `path`.
+void redirect(int target, const char *path, int flags)
+{
+    int fd = open(path, flags, 0666);
+    if (fd < 0)
+        _exit(126);
+    dup2(fd, target);
+    close(fd);
+}
+
+void set_up_console(console_kind kind, const std::string &capture)
+{
+    switch (kind) {
+    case console_kind::captured:
+        redirect(STDOUT_FILENO, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        break;
+    case console_kind::closed_pipe: {
+        int fds[2];
+        if (pipe(fds) != 0)
+            _exit(126);
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        break;
+    }
+    case console_kind::full_device:
+        redirect(STDOUT_FILENO, "/dev/full", O_WRONLY);
+        break;
+    case console_kind::closed:
+        close(STDOUT_FILENO);
+        break;
+    }
+}
+
+} // namespace
+
+run_result run_dotasm(const scratch_dir &dir, const run_options &options)
+{
+    std::string out_path = dir.root + "/stdout", err_path = dir.root + "/stderr";
+    std::vector<std::string> argv_text = {"dotasm"};
+    argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
+    std::vector<char *> argv;
+    for (std::string &arg : argv_text)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.work().c_str()) != 0)
+            _exit(126);
+        if (options.stdin_path.empty())
+            close(STDIN_FILENO);
+        else
+            redirect(STDIN_FILENO, options.stdin_path.c_str(), O_RDONLY);
+        redirect(STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        set_up_console(options.console, out_path);
+        execv(DOTASM_BINARY, argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    run_result result;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.console = read_file(out_path);
+    result.errors = read_file(err_path);
+    std::filesystem::remove(out_path);
+    std::filesystem::remove(err_path);
+    return result;
+}
+
+std::string echo(const std::vector<std::string> &lines)
+{
+    std::string out;
+    for (const std::string &line : lines)
+        out += "\033[34m" + line + "\033[m";
+    return out;
+}
+
+std::string cells(std::string_view pattern)
+{
+    std::string out;
+    for (char c : pattern)
+        out += c == '#' ? "\x81\x97" : "\x81\x40";
+    return out;
+}
+
+std::string block(const std::vector<std::string> &rows, std::string_view bytes, std::string_view header)
+{
+    std::string out = "\n";
+    for (const std::string &row : rows)
+        out += "\t\t; " + row;
+    return out + "\t.DATA.B\t" + std::string(bytes) + "\t; " + std::string(header);
+}

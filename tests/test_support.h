@@ -1,0 +1,62 @@
+// Helpers for the tests: scratch directories, files, Shift-JIS text, and
+// running the built dotasm binary as a separate process.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A fresh directory under the system's temporary directory, removed at the end.
+// The program runs in work(); its console is captured beside it, not inside.
+struct scratch_dir {
+    std::string root;
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir &) = delete;
+    scratch_dir &operator=(const scratch_dir &) = delete;
+    std::string work() const { return root + "/work"; }
+    std::string in_work(std::string_view name) const { return work() + "/" + std::string(name); }
+};
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, std::string_view bytes);
+// The names in a directory, sorted, without "." and "..".
+std::vector<std::string> list_dir(const std::string &path);
+
+// UTF-8 text as Shift-JIS (code page 932) bytes.
+std::string sjis(std::string_view utf8);
+// Every LF as CR LF.
+std::string dos(std::string_view text);
+
+// Where the program's standard output goes.
+enum class console_kind {
+    captured,    // a file, read back into run_result::console
+    closed_pipe, // a pipe whose reading end is already closed
+    full_device, // /dev/full
+    closed,      // no descriptor 1 at all
+};
+
+struct run_options {
+    std::vector<std::string> args;
+    console_kind console = console_kind::captured;
+    std::string stdin_path = "/dev/null"; // empty: no descriptor 0
+};
+
+struct run_result {
+    int status = -1;      // the exit code, or -1 when it did not exit normally
+    std::string console;  // standard output, when captured
+    std::string errors;   // standard error, which should stay empty
+};
+
+// Runs dotasm with the given arguments in dir.work().
+run_result run_dotasm(const scratch_dir &dir, const run_options &options);
+
+// What the console and ANK8H.FNT are expected to hold.
+inline constexpr std::string_view banner = "Font file (8x8) --> ANK8H.FNT (for Assemble)   05.01.13 Quil.\n";
+// The echo of each line as read: blue, then back to the default colour.
+std::string echo(const std::vector<std::string> &lines);
+// A row drawn with '#' for '＠' and '.' for a full-width space.
+std::string cells(std::string_view pattern);
+// One glyph block, before the DOS line ends: rows and header as quoted,
+// each with the line end that the output gives it.
+std::string block(const std::vector<std::string> &rows, std::string_view bytes, std::string_view header);
