@@ -1,6 +1,8 @@
 // DOS text streams: CR removal and Ctrl-Z on reading, CR LF on writing.
 #include "dos_stream.h"
 
+#include "console.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -60,22 +62,26 @@ bool refill(dos_input &in)
     return false;
 }
 
-bool write_raw(dos_output &out, const char *data, std::size_t n)
+bool write_all(int fd, std::string_view bytes)
 {
-    if (out.fd < 0) {
-        out.sink->append(data, n);
-        return true;
-    }
-    while (n > 0) {
-        ssize_t done = write(out.fd, data, n);
+    while (!bytes.empty()) {
+        ssize_t done = write(fd, bytes.data(), bytes.size());
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
             return false;
-        data += done;
-        n -= static_cast<std::size_t>(done);
+        bytes.remove_prefix(static_cast<std::size_t>(done));
     }
     return true;
+}
+
+bool write_raw(dos_output &out, std::string_view bytes)
+{
+    if (out.fd < 0) {
+        out.sink->append(bytes);
+        return true;
+    }
+    return write_all(out.fd, out.utf8 ? to_utf8(*out.utf8, bytes) : bytes);
 }
 
 // Appends bytes to the buffer as they are, writing it out whenever it fills.
@@ -165,7 +171,7 @@ void dos_print(dos_output &out, std::string_view format, std::string_view arg)
 bool dos_flush(dos_output &out)
 {
     if (!out.failed && out.used > 0)
-        out.failed = !write_raw(out, out.buf.data(), out.used);
+        out.failed = !write_raw(out, {out.buf.data(), out.used});
     out.used = 0;
     return !out.failed;
 }
@@ -173,6 +179,8 @@ bool dos_flush(dos_output &out)
 bool dos_close(dos_output &out)
 {
     bool ok = dos_flush(out);
+    if (ok && out.utf8)
+        ok = write_all(out.fd, finish_utf8(*out.utf8));
     if (out.fd >= 0 && close(out.fd) != 0)
         ok = false;
     out.fd = -1;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+struct utf8_console;
+
 inline constexpr std::size_t dos_buffer_size = 128 * 1024;
 
 enum class read_result { line, end_of_input, read_error };
@@ -27,6 +29,7 @@ struct dos_input {
 struct dos_output {
     int fd = -1;               // -1: the bytes are appended to `*sink`
     std::string *sink = nullptr;
+    utf8_console *utf8 = nullptr; // a UTF-8 terminal: converted on the way out
     bool unbuffered = false;   // a terminal: every print goes out at once
     bool failed = false;       // a write failed; later writes are dropped
     std::size_t used = 0;      // buf[0, used) waits to be written

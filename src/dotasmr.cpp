@@ -3,6 +3,7 @@
 // The run: banner; help screen unless exactly one argument names the font
 // source; open the input, then the output; the reading loop; the end marker;
 // close both. Every message goes to standard output.
+#include "console.h"
 #include "dos_stream.h"
 #include "font_reader.h"
 #include "glyph_writer.h"
@@ -120,7 +121,10 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
     static dos_output console;
     dos_open_fd(console, STDOUT_FILENO);
+    static utf8_console terminal;
+    if (open_utf8_console(terminal, STDOUT_FILENO))
+        console.utf8 = &terminal;
     int status = run(argc, argv, console);
-    dos_flush(console);
+    dos_close(console);
     return status;
 }

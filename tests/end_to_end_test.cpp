@@ -8,27 +8,7 @@
 
 namespace {
 
-const std::string help_screen = sjis(
-    "\033[32m\n"
-    "独自フォントファイルを読み出してアセンブラ用のソースファイルを出力する。\n"
-    "独自フォントファイル（８×８ドット）のフォーマットは以下の通り。\n"
-    "\n"
-    ":30                    （←アスキーコード）\n"
-    "\u3000\u3000＠＠＠\u3000\u3000\u3000; 0    （表記内容は全角文字）\n"
-    "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1\n"
-    "\u3000＠\u3000\u3000＠＠\u3000\u3000; 2\n"
-    "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3\n"
-    "\u3000＠＠\u3000\u3000＠\u3000\u3000; 4\n"
-    "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5\n"
-    "\u3000\u3000＠＠＠\u3000\u3000\u3000; 6\n"
-    "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000; 7\n"
-    "\n"
-    "使い方：\u3000A>\033[mDOTASM  ANK5FONT.MAP\n\033[32m"
-    "\n"
-    "\u3000\u3000この例だと\u3000フォントファイル「 ANK5FONT.MAP 」を読み出して、アセンブラの\n"
-    "\u3000\u3000ソースファイルへ変更し、「 ANK8H.FNT 」として出力する。\n"
-    "\u3000\u3000注：出力ファイル名は  ANK8H.FNT  固定\n"
-    "\033[m\n");
+const std::string help_screen = sjis(help_screen_utf8);
 
 // The digit zero of the help screen as a font source, and its block.
 const std::vector<std::string> zero_lines = {

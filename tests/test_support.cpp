@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iconv.h>
 #include <iterator>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,18 +109,33 @@ void set_up_console(console_kind kind, const std::string &capture)
     }
 }
 
+// The argument vector of a dotasm run; `text` owns the strings.
+struct argument_vector {
+    std::vector<std::string> text;
+    std::vector<char *> pointers;
+    explicit argument_vector(const std::vector<std::string> &args) : text{"dotasm"}
+    {
+        text.insert(text.end(), args.begin(), args.end());
+        for (std::string &arg : text)
+            pointers.push_back(arg.data());
+        pointers.push_back(nullptr);
+    }
+};
+
+int exit_code(pid_t pid)
+{
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
 } // namespace
 
 run_result run_dotasm(const scratch_dir &dir, const run_options &options)
 {
     std::string out_path = dir.root + "/stdout", err_path = dir.root + "/stderr";
-    std::vector<std::string> argv_text = {"dotasm"};
-    argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
-    std::vector<char *> argv;
-    for (std::string &arg : argv_text)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
+    argument_vector argv(options.args);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.work().c_str()) != 0)
@@ -130,14 +146,11 @@ run_result run_dotasm(const scratch_dir &dir, const run_options &options)
             redirect(STDIN_FILENO, options.stdin_path.c_str(), O_RDONLY);
         redirect(STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         set_up_console(options.console, out_path);
-        execv(DOTASM_BINARY, argv.data());
+        execv(DOTASM_BINARY, argv.pointers.data());
         _exit(127);
     }
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
     run_result result;
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.status = exit_code(pid);
     result.console = read_file(out_path);
     result.errors = read_file(err_path);
     std::filesystem::remove(out_path);
@@ -167,4 +180,35 @@ std::string block(const std::vector<std::string> &rows, std::string_view bytes, 
     for (const std::string &row : rows)
         out += "\t\t; " + row;
     return out + "\t.DATA.B\t" + std::string(bytes) + "\t; " + std::string(header);
+}
+
+run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
+                                  const char *lang)
+{
+    argument_vector argv(args);
+    termios raw{};
+    cfmakeraw(&raw);
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
+    if (pid == 0) {
+        if (chdir(dir.work().c_str()) != 0)
+            _exit(126);
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        setenv("LANG", lang, 1);
+        execv(DOTASM_BINARY, argv.pointers.data());
+        _exit(127);
+    }
+    run_result result;
+    char buf[4096];
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break; // EIO: the program has closed the terminal
+        result.console.append(buf, static_cast<std::size_t>(n));
+    }
+    close(master);
+    result.status = exit_code(pid);
+    return result;
 }

@@ -53,6 +53,28 @@ run_result run_dotasm(const scratch_dir &dir, const run_options &options);
 
 // What the console and ANK8H.FNT are expected to hold.
 inline constexpr std::string_view banner = "Font file (8x8) --> ANK8H.FNT (for Assemble)   05.01.13 Quil.\n";
+// The help screen as UTF-8, with ANK8H.FNT for the output file name.
+inline constexpr std::string_view help_screen_utf8 =
+    "\033[32m\n"
+    "独自フォントファイルを読み出してアセンブラ用のソースファイルを出力する。\n"
+    "独自フォントファイル（８×８ドット）のフォーマットは以下の通り。\n"
+    "\n"
+    ":30                    （←アスキーコード）\n"
+    "\u3000\u3000＠＠＠\u3000\u3000\u3000; 0    （表記内容は全角文字）\n"
+    "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1\n"
+    "\u3000＠\u3000\u3000＠＠\u3000\u3000; 2\n"
+    "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3\n"
+    "\u3000＠＠\u3000\u3000＠\u3000\u3000; 4\n"
+    "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5\n"
+    "\u3000\u3000＠＠＠\u3000\u3000\u3000; 6\n"
+    "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000; 7\n"
+    "\n"
+    "使い方：\u3000A>\033[mDOTASM  ANK5FONT.MAP\n\033[32m"
+    "\n"
+    "\u3000\u3000この例だと\u3000フォントファイル「 ANK5FONT.MAP 」を読み出して、アセンブラの\n"
+    "\u3000\u3000ソースファイルへ変更し、「 ANK8H.FNT 」として出力する。\n"
+    "\u3000\u3000注：出力ファイル名は  ANK8H.FNT  固定\n"
+    "\033[m\n";
 // The echo of each line as read: blue, then back to the default colour.
 std::string echo(const std::vector<std::string> &lines);
 // A row drawn with '#' for '＠' and '.' for a full-width space.
@@ -60,3 +82,8 @@ std::string cells(std::string_view pattern);
 // One glyph block, before the DOS line ends: rows and header as quoted,
 // each with the line end that the output gives it.
 std::string block(const std::vector<std::string> &rows, std::string_view bytes, std::string_view header);
+
+// Runs dotasm in dir.work() with its standard output on a pseudo-terminal
+// that passes bytes unchanged, under the locale `lang`; returns the screen bytes.
+run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
+                                  const char *lang);
