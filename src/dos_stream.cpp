@@ -84,21 +84,6 @@ bool write_raw(dos_output &out, std::string_view bytes)
     return write_all(out.fd, out.utf8 ? to_utf8(*out.utf8, bytes) : bytes);
 }
 
-// Appends bytes to the buffer as they are, writing it out whenever it fills.
-void put(dos_output &out, const char *data, std::size_t n)
-{
-    while (n > 0 && !out.failed) {
-        std::size_t room = out.buf.size() - out.used;
-        std::size_t take = std::min(room, n);
-        std::memcpy(out.buf.data() + out.used, data, take);
-        out.used += take;
-        data += take;
-        n -= take;
-        if (out.used == out.buf.size())
-            dos_flush(out);
-    }
-}
-
 } // namespace
 
 void dos_open_fd(dos_input &in, int fd)
@@ -142,28 +127,44 @@ read_result dos_read_line(dos_input &in, std::string &line)
     return line.empty() ? read_result::end_of_input : read_result::line;
 }
 
-void dos_write(dos_output &out, std::string_view bytes)
+void dos_put_slow(dos_output &out, const char *data, std::size_t n)
 {
-    for (;;) {
-        std::size_t lf = bytes.find('\n');
-        if (lf == std::string_view::npos) {
-            put(out, bytes.data(), bytes.size());
-            return;
-        }
-        put(out, bytes.data(), lf);
-        put(out, "\r\n", 2);
-        bytes.remove_prefix(lf + 1);
+    while (n > 0 && !out.failed) {
+        std::size_t take = std::min(out.buf.size() - out.used, n);
+        std::memcpy(out.buf.data() + out.used, data, take);
+        out.used += take;
+        data += take;
+        n -= take;
+        if (out.used == out.buf.size())
+            dos_flush(out);
     }
 }
 
-void dos_print(dos_output &out, std::string_view format, std::string_view arg)
+void dos_write_slow(dos_output &out, std::string_view bytes)
 {
-    for (std::size_t at; (at = format.find("%s")) != std::string_view::npos;) {
-        dos_write(out, format.substr(0, at));
-        dos_write(out, arg);
-        format.remove_prefix(at + 2);
+    for (std::size_t lf; (lf = bytes.find('\n')) != std::string_view::npos;) {
+        dos_put(out, bytes.data(), lf);
+        dos_put(out, "\r\n", 2);
+        bytes.remove_prefix(lf + 1);
     }
-    dos_write(out, format);
+    dos_put(out, bytes.data(), bytes.size());
+}
+
+void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
+{
+    dos_write(out, format.before);
+    if (format.has_arg)
+        dos_write(out, arg);
+    dos_write(out, format.after);
+    if (out.unbuffered)
+        dos_flush(out);
+}
+
+void dos_print_line(dos_output &out, const dos_format &format, std::string_view line)
+{
+    dos_write(out, format.before);
+    dos_write_line(out, line);
+    dos_write(out, format.after);
     if (out.unbuffered)
         dos_flush(out);
 }

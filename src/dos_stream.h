@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,9 +47,64 @@ void dos_open_memory(dos_output &out, std::string &sink);
 // is reported even when part of a line came before it.
 read_result dos_read_line(dos_input &in, std::string &line);
 
-void dos_write(dos_output &out, std::string_view bytes);
-// Writes `format` with every "%s" replaced by `arg`; a terminal gets it at once.
-void dos_print(dos_output &out, std::string_view format, std::string_view arg = {});
+// A console text with at most one "%s", split at compile time where the
+// argument goes.
+struct dos_format {
+    std::string_view before, after;
+    bool has_arg;
+    consteval dos_format(const char *text)
+    {
+        std::string_view all = text;
+        std::size_t at = all.find("%s");
+        has_arg = at != std::string_view::npos;
+        before = all.substr(0, at);
+        after = has_arg ? all.substr(at + 2) : std::string_view{};
+    }
+};
+
+// The per-line path writes through these inline functions; what does not
+// fit in the buffer takes the slow path in dos_stream.cpp.
+void dos_put_slow(dos_output &out, const char *data, std::size_t n);
+void dos_write_slow(dos_output &out, std::string_view bytes);
+
+// Appends bytes as they are.
+inline void dos_put(dos_output &out, const char *data, std::size_t n)
+{
+    if (n > out.buf.size() - out.used)
+        return dos_put_slow(out, data, n);
+    std::memcpy(out.buf.data() + out.used, data, n);
+    out.used += n;
+}
+
+// Writes bytes with every LF as CR LF. Short texts, mostly constants that
+// the compiler folds, are translated straight into the buffer.
+inline void dos_write(dos_output &out, std::string_view bytes)
+{
+    constexpr std::size_t short_text = 16;
+    if (bytes.size() > short_text || out.buf.size() - out.used < 2 * short_text)
+        return dos_write_slow(out, bytes);
+    char *p = out.buf.data() + out.used;
+    for (char c : bytes) {
+        if (c == '\n')
+            *p++ = '\r';
+        *p++ = c;
+    }
+    out.used = static_cast<std::size_t>(p - out.buf.data());
+}
+
+// Writes a line as dos_read_line gave it: an LF can only be its last byte.
+inline void dos_write_line(dos_output &out, std::string_view line)
+{
+    bool has_lf = line.ends_with('\n');
+    dos_put(out, line.data(), line.size() - has_lf);
+    if (has_lf)
+        dos_put(out, "\r\n", 2);
+}
+
+// Writes `format` with `arg` for its "%s"; a terminal gets it at once.
+void dos_print(dos_output &out, const dos_format &format, std::string_view arg = {});
+// The same with a line as dos_read_line gave it for the argument.
+void dos_print_line(dos_output &out, const dos_format &format, std::string_view line);
 // Both return false when any write of the stream has failed, now or before.
 bool dos_flush(dos_output &out);
 bool dos_close(dos_output &out);

@@ -20,12 +20,12 @@ namespace {
 
 char src_file[10] = "ANK8H.FNT";
 
-constexpr std::string_view banner = "Font file (8x8) --> %s (for Assemble)   05.01.13 Quil.\n";
-constexpr std::string_view msg_not_found = "\033[31mfile not found %s\033[m\n";
-constexpr std::string_view msg_not_open = "\033[31mfile not open %s\033[m\n";
-constexpr std::string_view msg_same_file = "\033[31minput and output are both %s\033[m\n";
-constexpr std::string_view msg_read_error = "\033[31mfile read error %s\033[m\n";
-constexpr std::string_view msg_write_error = "\033[31mfile write error %s\033[m\n";
+constexpr dos_format banner = "Font file (8x8) --> %s (for Assemble)   05.01.13 Quil.\n";
+constexpr dos_format msg_not_found = "\033[31mfile not found %s\033[m\n";
+constexpr dos_format msg_not_open = "\033[31mfile not open %s\033[m\n";
+constexpr dos_format msg_same_file = "\033[31minput and output are both %s\033[m\n";
+constexpr dos_format msg_read_error = "\033[31mfile read error %s\033[m\n";
+constexpr dos_format msg_write_error = "\033[31mfile write error %s\033[m\n";
 
 constexpr int exit_converted = 0;
 constexpr int exit_help = 1;

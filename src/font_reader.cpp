@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::string_view echo_format = "\033[34m%s\033[m";
+constexpr dos_format echo_format = "\033[34m%s\033[m";
 
 // A NUL ends the text of its line; the bytes after it were read all the same.
 void cut_at_nul(std::string &line)
@@ -45,7 +45,7 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
         if (got == read_result::read_error)
             return font_result::read_error;
         cut_at_nul(line);
-        dos_print(console, echo_format, line);
+        dos_print_line(console, echo_format, line);
         if (is_blank(line))
             continue;
         if (is_header(line)) {

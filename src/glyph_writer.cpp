@@ -31,9 +31,8 @@ std::uint8_t encode_row(std::string_view row)
     std::memcpy(font_wk.bufc, row.data(), std::min(row.size(), sizeof font_wk.bufc));
     std::int16_t row_dat = 0;
     for (std::size_t i = 0; i < cells_per_row; i++) {
-        row_dat = static_cast<std::int16_t>(row_dat >> 1);
-        if (bufi(font_wk, i) == AAA)
-            row_dat = static_cast<std::int16_t>(row_dat + 0x80);
+        bool set = bufi(font_wk, i) == AAA; // no branch: dots are unpredictable
+        row_dat = static_cast<std::int16_t>((row_dat >> 1) + (set ? 0x80 : 0));
     }
     return static_cast<std::uint8_t>(row_dat);
 }
@@ -43,8 +42,8 @@ std::uint8_t encode_row(std::string_view row)
 void write_quoted(dos_output &fp_o, std::string_view prefix, std::string_view line)
 {
     dos_write(fp_o, prefix);
-    dos_write(fp_o, line);
-    if (line.empty() || line.back() != '\n')
+    dos_write_line(fp_o, line);
+    if (!line.ends_with('\n'))
         dos_write(fp_o, "\n");
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 // "%s" stands for the output file name.
-constexpr std::string_view help_pieces[] = {
+constexpr dos_format help_pieces[] = {
     "\033[32m\n",
     // 独自フォントファイルを読み出してアセンブラ用のソースファイルを出力する。
     "\223\306\216\251\203t\203H\203\223\203g\203t\203@\203C\203\213\202\360\223\307\202\335\217o\202\265\202\304\203A\203Z\203\223\203u\203\211\227p\202\314\203\\\201[\203X\203t\203@\203C\203\213\202\360\217o\227\315\202\267\202\351\201B\n",
@@ -50,6 +50,6 @@ constexpr std::string_view help_pieces[] = {
 
 void print_help(dos_output &console, std::string_view src_file)
 {
-    for (std::string_view piece : help_pieces)
+    for (const dos_format &piece : help_pieces)
         dos_print(console, piece, src_file);
 }

@@ -1,0 +1,63 @@
+// The reading loop and the glyph writer on memory, without the disk.
+#include "dos_stream.h"
+#include "font_generator.h"
+#include "font_reader.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const std::string &sample_font()
+{
+    static const std::string font = [] {
+        std::string f;
+        generate_font(f, 4 * 1000 * 1000);
+        return f;
+    }();
+    return font;
+}
+
+// The whole conversion: echo and ANK8H.FNT both kept in memory.
+void BM_ConvertFont(benchmark::State &state)
+{
+    const std::string &font = sample_font();
+    std::string output, echo;
+    auto fp_i = std::make_unique<dos_input>();
+    auto fp_o = std::make_unique<dos_output>();
+    auto console = std::make_unique<dos_output>();
+    for (auto _ : state) {
+        output.clear();
+        echo.clear();
+        *fp_i = dos_input{};
+        dos_open_memory(*fp_i, font);
+        dos_open_memory(*fp_o, output);
+        dos_open_memory(*console, echo);
+        read_font(*fp_i, *fp_o, *console);
+        dos_flush(*fp_o);
+        dos_flush(*console);
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
+}
+BENCHMARK(BM_ConvertFont)->Unit(benchmark::kMillisecond);
+
+// Reading alone: CR removal, line splitting.
+void BM_ReadLines(benchmark::State &state)
+{
+    const std::string &font = sample_font();
+    auto fp_i = std::make_unique<dos_input>();
+    std::string line;
+    for (auto _ : state) {
+        *fp_i = dos_input{};
+        dos_open_memory(*fp_i, font);
+        while (dos_read_line(*fp_i, line) == read_result::line)
+            benchmark::DoNotOptimize(line.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
+}
+BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
