@@ -1,4 +1,4 @@
-// DOS text streams: CR removal and Ctrl-Z on reading, CR LF on writing.
+// DOS text streams: CR removal, NUL and Ctrl-Z on reading, CR LF on writing.
 #include "dos_stream.h"
 
 #include "console.h"
@@ -28,20 +28,23 @@ long read_raw(dos_input &in)
     }
 }
 
-// Cuts the input at its first Ctrl-Z and squeezes out every CR.
-std::size_t apply_text_mode(dos_input &in, std::size_t n)
+// The input ends at its first Ctrl-Z.
+std::size_t cut_at_ctrl_z(dos_input &in, std::size_t n)
 {
-    char *buf = in.buf.data();
+    const char *buf = in.buf.data();
     if (const void *z = std::memchr(buf, ctrl_z, n)) {
-        n = static_cast<std::size_t>(static_cast<const char *>(z) - buf);
         in.at_end = true;
+        return static_cast<std::size_t>(static_cast<const char *>(z) - buf);
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; i++) {
-        buf[kept] = buf[i];
-        kept += buf[i] != '\r';
-    }
-    return kept;
+    return n;
+}
+
+// Where the next NUL at or after `from` stands in the buffer, or its end.
+std::size_t find_nul(const dos_input &in, std::size_t from)
+{
+    const char *buf = in.buf.data();
+    const void *nul = std::memchr(buf + from, '\0', in.end - from);
+    return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - buf) : in.end;
 }
 
 // Makes buf[begin, end) non-empty; false at the end of the input or on error.
@@ -55,11 +58,46 @@ bool refill(dos_input &in)
             return false;
         }
         in.begin = 0;
-        in.end = apply_text_mode(in, static_cast<std::size_t>(n));
+        in.end = cut_at_ctrl_z(in, static_cast<std::size_t>(n));
+        in.next_nul = find_nul(in, 0);
         if (in.end > 0)
             return true;
     }
     return false;
+}
+
+// Appends p[0, n) to line, every CR left out.
+void append_without_crs(std::string &line, const char *p, std::size_t n)
+{
+    std::size_t from = line.size();
+    line.append(p, n);
+    char *text = line.data();
+    char *cr = static_cast<char *>(std::memchr(text + from, '\r', n));
+    if (!cr)
+        return;
+    const char *end = text + line.size();
+    char *kept = cr;
+    for (const char *q = cr; q < end; q++) {
+        *kept = *q;
+        kept += *q != '\r';
+    }
+    line.resize(static_cast<std::size_t>(kept - text));
+}
+
+// Takes buf[begin, begin + n), part or all of one line, into `line`: up to
+// a NUL, which ends the text for the rest of the line (`cut`).
+void take_line_bytes(dos_input &in, std::string &line, bool &cut, std::size_t n)
+{
+    const char *start = in.buf.data() + in.begin;
+    if (!cut && in.next_nul < in.begin + n) {
+        append_without_crs(line, start, in.next_nul - in.begin);
+        cut = true;
+    } else if (!cut) {
+        append_without_crs(line, start, n);
+    }
+    in.begin += n;
+    if (in.next_nul < in.begin)
+        in.next_nul = find_nul(in, in.begin);
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -82,6 +120,20 @@ bool write_raw(dos_output &out, std::string_view bytes)
         return true;
     }
     return write_all(out.fd, out.utf8 ? to_utf8(*out.utf8, bytes) : bytes);
+}
+
+// Appends bytes as they are, writing the buffer out whenever it fills.
+void put(dos_output &out, const char *data, std::size_t n)
+{
+    while (n > 0 && !out.failed) {
+        std::size_t take = std::min(out.buf.size() - out.used, n);
+        std::memcpy(out.buf.data() + out.used, data, take);
+        out.used += take;
+        data += take;
+        n -= take;
+        if (out.used == out.buf.size())
+            dos_flush(out);
+    }
 }
 
 } // namespace
@@ -112,42 +164,29 @@ void dos_open_memory(dos_output &out, std::string &sink)
 read_result dos_read_line(dos_input &in, std::string &line)
 {
     line.clear();
+    bool cut = false;
     while (in.begin < in.end || refill(in)) {
         const char *start = in.buf.data() + in.begin;
         std::size_t avail = in.end - in.begin;
         const void *lf = std::memchr(start, '\n', avail);
-        std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - start) + 1 : avail;
-        line.append(start, take);
-        in.begin += take;
+        std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - start) + 1 : avail;
+        take_line_bytes(in, line, cut, n);
         if (lf)
             return read_result::line;
     }
     if (in.failed)
         return read_result::read_error;
-    return line.empty() ? read_result::end_of_input : read_result::line;
-}
-
-void dos_put_slow(dos_output &out, const char *data, std::size_t n)
-{
-    while (n > 0 && !out.failed) {
-        std::size_t take = std::min(out.buf.size() - out.used, n);
-        std::memcpy(out.buf.data() + out.used, data, take);
-        out.used += take;
-        data += take;
-        n -= take;
-        if (out.used == out.buf.size())
-            dos_flush(out);
-    }
+    return line.empty() && !cut ? read_result::end_of_input : read_result::line;
 }
 
 void dos_write_slow(dos_output &out, std::string_view bytes)
 {
     for (std::size_t lf; (lf = bytes.find('\n')) != std::string_view::npos;) {
-        dos_put(out, bytes.data(), lf);
-        dos_put(out, "\r\n", 2);
+        put(out, bytes.data(), lf);
+        put(out, "\r\n", 2);
         bytes.remove_prefix(lf + 1);
     }
-    dos_put(out, bytes.data(), bytes.size());
+    put(out, bytes.data(), bytes.size());
 }
 
 void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
@@ -155,15 +194,6 @@ void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
     dos_write(out, format.before);
     if (format.has_arg)
         dos_write(out, arg);
-    dos_write(out, format.after);
-    if (out.unbuffered)
-        dos_flush(out);
-}
-
-void dos_print_line(dos_output &out, const dos_format &format, std::string_view line)
-{
-    dos_write(out, format.before);
-    dos_write_line(out, line);
     dos_write(out, format.after);
     if (out.unbuffered)
         dos_flush(out);

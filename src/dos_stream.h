@@ -1,6 +1,7 @@
 // DOS text streams: buffered byte streams over a file descriptor or memory.
 //
-// Reading removes every CR and ends the input at the first Ctrl-Z; writing
+// Reading removes every CR, ends a line's text at a NUL and ends the input
+// at the first Ctrl-Z; writing
 // turns every LF into CR LF and passes every other byte, Ctrl-Z included.
 // These are the only two places where DOS line ends are handled.
 #pragma once
@@ -22,8 +23,9 @@ struct dos_input {
     std::string_view source;   // what is left of an in-memory input
     bool at_end = false;       // end of file or Ctrl-Z reached: nothing more to read
     bool failed = false;       // a read failed
-    std::size_t begin = 0;     // buf[begin, end) holds bytes already freed of CRs
+    std::size_t begin = 0;     // buf[begin, end) holds bytes not read yet
     std::size_t end = 0;
+    std::size_t next_nul = 0;  // the first NUL in buf[begin, end), or end
     std::array<char, dos_buffer_size> buf;
 };
 
@@ -43,8 +45,10 @@ void dos_open_fd(dos_output &out, int fd);
 void dos_open_memory(dos_output &out, std::string &sink);
 
 // Replaces `line` with the next line: its bytes up to and including the LF,
-// or up to the end of the input. Lines have no length limit. A read error
-// is reported even when part of a line came before it.
+// or up to the end of the input, without CRs. A NUL ends the line's text as
+// it ends a C string: the rest of the line is read but not kept, LF included.
+// Lines have no length limit. A read error is reported even when part of a
+// line came before it.
 read_result dos_read_line(dos_input &in, std::string &line);
 
 // A console text with at most one "%s", split at compile time where the
@@ -62,50 +66,76 @@ struct dos_format {
     }
 };
 
-// The per-line path writes through these inline functions; what does not
-// fit in the buffer takes the slow path in dos_stream.cpp.
-void dos_put_slow(dos_output &out, const char *data, std::size_t n);
+bool dos_flush(dos_output &out);
+
+// Writing. Every LF becomes CR LF here and nowhere else. The per-line path
+// is inline: what fits in the buffer is copied straight into it, and the
+// rest takes dos_write_slow.
 void dos_write_slow(dos_output &out, std::string_view bytes);
 
-// Appends bytes as they are.
-inline void dos_put(dos_output &out, const char *data, std::size_t n)
+namespace dos_detail {
+
+constexpr std::size_t short_text = 16;
+
+inline std::size_t room(const dos_output &out)
 {
-    if (n > out.buf.size() - out.used)
-        return dos_put_slow(out, data, n);
-    std::memcpy(out.buf.data() + out.used, data, n);
-    out.used += n;
+    return out.buf.size() - out.used;
 }
 
-// Writes bytes with every LF as CR LF. Short texts, mostly constants that
-// the compiler folds, are translated straight into the buffer.
-inline void dos_write(dos_output &out, std::string_view bytes)
+// Copies a text to p with every LF as CR LF; p has room for twice the text.
+inline char *put_text(char *p, std::string_view text)
 {
-    constexpr std::size_t short_text = 16;
-    if (bytes.size() > short_text || out.buf.size() - out.used < 2 * short_text)
-        return dos_write_slow(out, bytes);
-    char *p = out.buf.data() + out.used;
-    for (char c : bytes) {
+    for (char c : text) {
         if (c == '\n')
             *p++ = '\r';
         *p++ = c;
     }
-    out.used = static_cast<std::size_t>(p - out.buf.data());
+    return p;
 }
 
-// Writes a line as dos_read_line gave it: an LF can only be its last byte.
-inline void dos_write_line(dos_output &out, std::string_view line)
+// Copies a line as dos_read_line gave it, whose only LF can be its last byte.
+inline char *put_line(char *p, std::string_view line)
 {
-    bool has_lf = line.ends_with('\n');
-    dos_put(out, line.data(), line.size() - has_lf);
-    if (has_lf)
-        dos_put(out, "\r\n", 2);
+    std::memcpy(p, line.data(), line.size());
+    p += line.size();
+    if (line.ends_with('\n')) {
+        p[-1] = '\r';
+        *p++ = '\n';
+    }
+    return p;
+}
+
+} // namespace dos_detail
+
+// Writes bytes. Short texts, mostly constants that the compiler folds,
+// are translated straight into the buffer.
+inline void dos_write(dos_output &out, std::string_view bytes)
+{
+    using namespace dos_detail;
+    if (bytes.size() > short_text || room(out) < 2 * short_text)
+        return dos_write_slow(out, bytes);
+    out.used = static_cast<std::size_t>(put_text(out.buf.data() + out.used, bytes) - out.buf.data());
 }
 
 // Writes `format` with `arg` for its "%s"; a terminal gets it at once.
 void dos_print(dos_output &out, const dos_format &format, std::string_view arg = {});
+
 // The same with a line as dos_read_line gave it for the argument.
-void dos_print_line(dos_output &out, const dos_format &format, std::string_view line);
-// Both return false when any write of the stream has failed, now or before.
-bool dos_flush(dos_output &out);
+inline void dos_print_line(dos_output &out, const dos_format &format, std::string_view line)
+{
+    using namespace dos_detail;
+    if (format.before.size() > short_text || format.after.size() > short_text ||
+        room(out) < line.size() + 1 + 4 * short_text)
+        return dos_print(out, format, line);
+    char *p = out.buf.data() + out.used;
+    p = put_text(p, format.before);
+    p = put_line(p, line);
+    p = put_text(p, format.after);
+    out.used = static_cast<std::size_t>(p - out.buf.data());
+    if (out.unbuffered)
+        dos_flush(out);
+}
+
+// dos_flush and dos_close return false when any write of the stream has failed, now or before.
 bool dos_close(dos_output &out);
 void dos_close(dos_input &in);

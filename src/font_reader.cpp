@@ -6,20 +6,12 @@
 #include "dos_stream.h"
 #include "glyph_writer.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 
 namespace {
 
 constexpr dos_format echo_format = "\033[34m%s\033[m";
-
-// A NUL ends the text of its line; the bytes after it were read all the same.
-void cut_at_nul(std::string &line)
-{
-    if (const void *nul = std::memchr(line.data(), '\0', line.size()))
-        line.resize(static_cast<std::size_t>(static_cast<const char *>(nul) - line.data()));
-}
 
 bool is_blank(const std::string &line)
 {
@@ -44,7 +36,6 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
             return font_result::end_of_input;
         if (got == read_result::read_error)
             return font_result::read_error;
-        cut_at_nul(line);
         dos_print_line(console, echo_format, line);
         if (is_blank(line))
             continue;

@@ -27,8 +27,13 @@ std::uint16_t bufi(const font &f, std::size_t i)
 // The byte of one row: cell i (bytes 2i and 2i+1) sets bit i when it is '＠'.
 std::uint8_t encode_row(std::string_view row)
 {
-    font font_wk{}; // cells past the end of the row stay clear
-    std::memcpy(font_wk.bufc, row.data(), std::min(row.size(), sizeof font_wk.bufc));
+    font font_wk;
+    if (row.size() >= sizeof font_wk.bufc) {
+        std::memcpy(font_wk.bufc, row.data(), sizeof font_wk.bufc);
+    } else { // cells past the end of the row are clear
+        std::memset(font_wk.bufc, 0, sizeof font_wk.bufc);
+        std::memcpy(font_wk.bufc, row.data(), row.size());
+    }
     std::int16_t row_dat = 0;
     for (std::size_t i = 0; i < cells_per_row; i++) {
         bool set = bufi(font_wk, i) == AAA; // no branch: dots are unpredictable
@@ -37,12 +42,14 @@ std::uint8_t encode_row(std::string_view row)
     return static_cast<std::uint8_t>(row_dat);
 }
 
-// Writes prefix and line, and supplies the line end when the line has none,
-// so that the next output line never lands inside this one.
-void write_quoted(dos_output &fp_o, std::string_view prefix, std::string_view line)
+constexpr dos_format comment_line = "\t\t; %s";
+constexpr dos_format data_line_end = "\t; %s";
+
+// Writes the quoting line, and supplies the line end when the quoted line
+// has none, so that the next output line never lands inside this one.
+void write_quoted(dos_output &fp_o, const dos_format &format, const std::string &line)
 {
-    dos_write(fp_o, prefix);
-    dos_write_line(fp_o, line);
+    dos_print_line(fp_o, format, line);
     if (!line.ends_with('\n'))
         dos_write(fp_o, "\n");
 }
@@ -79,10 +86,10 @@ void write_glyph(const glyph_lines &font_buf, dos_output &fp_o)
 {
     dos_write(fp_o, "\n");
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
-        write_quoted(fp_o, "\t\t; ", font_buf[row_ct]);
+        write_quoted(fp_o, comment_line, font_buf[row_ct]);
     char data_line[64];
     dos_write(fp_o, format_data_bytes(font_buf, data_line));
-    write_quoted(fp_o, "\t; ", font_buf[0]);
+    write_quoted(fp_o, data_line_end, font_buf[0]);
 }
 
 void write_end_marker(dos_output &fp_o)
