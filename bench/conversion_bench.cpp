@@ -23,17 +23,16 @@ void BM_ConvertFont(benchmark::State &state)
 {
     const std::string &font = sample_font();
     std::string output, echo;
-    auto fp_i = std::make_unique<dos_input>();
+    dos_input fp_i;
     auto fp_o = std::make_unique<dos_output>();
     auto console = std::make_unique<dos_output>();
     for (auto _ : state) {
         output.clear();
         echo.clear();
-        *fp_i = dos_input{};
-        dos_open_memory(*fp_i, font);
+        dos_open_memory(fp_i, font);
         dos_open_memory(*fp_o, output);
         dos_open_memory(*console, echo);
-        read_font(*fp_i, *fp_o, *console);
+        read_font(fp_i, *fp_o, *console);
         dos_flush(*fp_o);
         dos_flush(*console);
         benchmark::DoNotOptimize(output.data());
@@ -46,12 +45,11 @@ BENCHMARK(BM_ConvertFont)->Unit(benchmark::kMillisecond);
 void BM_ReadLines(benchmark::State &state)
 {
     const std::string &font = sample_font();
-    auto fp_i = std::make_unique<dos_input>();
-    std::string line;
+    dos_input fp_i;
+    std::string_view line;
     for (auto _ : state) {
-        *fp_i = dos_input{};
-        dos_open_memory(*fp_i, font);
-        while (dos_read_line(*fp_i, line) == read_result::line)
+        dos_open_memory(fp_i, font);
+        while (dos_read_line(fp_i, line) == read_result::line)
             benchmark::DoNotOptimize(line.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));

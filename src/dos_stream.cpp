@@ -4,6 +4,8 @@
 #include "console.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -12,34 +14,25 @@ namespace {
 
 constexpr char ctrl_z = 0x1A;
 
-// Reads raw bytes into buf[0, ...); returns the count, 0 at the end, -1 on error.
+// Reads raw bytes into buf[end, ...); returns the count, 0 at the end, -1 on error.
 long read_raw(dos_input &in)
 {
+    char *to = in.buf.data() + in.end;
+    std::size_t room = in.buf.size() - in.end;
     if (in.fd < 0) {
-        std::size_t n = std::min(in.source.size(), in.buf.size());
-        std::memcpy(in.buf.data(), in.source.data(), n);
+        std::size_t n = std::min(in.source.size(), room);
+        std::memcpy(to, in.source.data(), n);
         in.source.remove_prefix(n);
         return static_cast<long>(n);
     }
     for (;;) {
-        ssize_t n = read(in.fd, in.buf.data(), in.buf.size());
+        ssize_t n = read(in.fd, to, room);
         if (n >= 0 || errno != EINTR)
             return n;
     }
 }
 
-// The input ends at its first Ctrl-Z.
-std::size_t cut_at_ctrl_z(dos_input &in, std::size_t n)
-{
-    const char *buf = in.buf.data();
-    if (const void *z = std::memchr(buf, ctrl_z, n)) {
-        in.at_end = true;
-        return static_cast<std::size_t>(static_cast<const char *>(z) - buf);
-    }
-    return n;
-}
-
-// Where the next NUL at or after `from` stands in the buffer, or its end.
+// Where the first NUL at or after `from` stands in the buffer, or its end.
 std::size_t find_nul(const dos_input &in, std::size_t from)
 {
     const char *buf = in.buf.data();
@@ -47,57 +40,110 @@ std::size_t find_nul(const dos_input &in, std::size_t from)
     return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - buf) : in.end;
 }
 
-// Makes buf[begin, end) non-empty; false at the end of the input or on error.
-bool refill(dos_input &in)
+// Makes room after the unread bytes: moves them to the front of the buffer,
+// and doubles the buffer when they fill it.
+void make_room(dos_input &in)
+{
+    std::size_t unread = in.end - in.begin;
+    if (in.begin > 0) {
+        std::memmove(in.buf.data(), in.buf.data() + in.begin, unread);
+        in.next_nul -= in.begin;
+        in.begin = 0;
+        in.end = unread;
+    }
+    if (unread == in.buf.size())
+        in.buf.resize(2 * in.buf.size());
+}
+
+// Appends more input to the unread bytes; false at the end of the input or
+// on error. The input ends at its first Ctrl-Z.
+bool read_more(dos_input &in)
 {
     while (!in.at_end) {
+        make_room(in);
         long n = read_raw(in);
         if (n <= 0) {
             in.at_end = true;
             in.failed = n < 0;
             return false;
         }
-        in.begin = 0;
-        in.end = cut_at_ctrl_z(in, static_cast<std::size_t>(n));
-        in.next_nul = find_nul(in, 0);
-        if (in.end > 0)
+        const char *fresh = in.buf.data() + in.end;
+        std::size_t count = static_cast<std::size_t>(n);
+        if (const void *z = std::memchr(fresh, ctrl_z, count)) {
+            count = static_cast<std::size_t>(static_cast<const char *>(z) - fresh);
+            in.at_end = true;
+        }
+        bool had_nul = in.next_nul < in.end;
+        in.end += count;
+        if (!had_nul)
+            in.next_nul = find_nul(in, in.end - count);
+        if (count > 0)
             return true;
     }
     return false;
 }
 
-// Appends p[0, n) to line, every CR left out.
-void append_without_crs(std::string &line, const char *p, std::size_t n)
+// Eight bytes as a little-endian word, whatever the host's byte order;
+// written out so that the compiler makes it one load.
+std::uint64_t load_le64(const char *p)
 {
-    std::size_t from = line.size();
-    line.append(p, n);
-    char *text = line.data();
-    char *cr = static_cast<char *>(std::memchr(text + from, '\r', n));
-    if (!cr)
-        return;
-    const char *end = text + line.size();
-    char *kept = cr;
-    for (const char *q = cr; q < end; q++) {
+    auto byte = [p](int i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+    return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
+}
+
+// The high bit of each byte of `word` that is zero, and no other bit.
+// No carry crosses from one byte into the next.
+std::uint64_t zero_bytes(std::uint64_t word)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// The offset of the first CR or LF in p[0, n), or n; eight bytes a step,
+// as lines are short and a call to memchr would cost more than the scan.
+std::size_t find_cr_or_lf(const char *p, std::size_t n)
+{
+    constexpr std::uint64_t crs = 0x0D0D0D0D0D0D0D0Du, lfs = 0x0A0A0A0A0A0A0A0Au;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = load_le64(p + i);
+        if (std::uint64_t hits = zero_bytes(word ^ crs) | zero_bytes(word ^ lfs))
+            return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+    }
+    while (i < n && p[i] != '\r' && p[i] != '\n')
+        i++;
+    return i;
+}
+
+// Removes every CR from p[0, n) in place; returns how many bytes are left.
+std::size_t remove_crs(char *p, std::size_t n)
+{
+    char *kept = p;
+    for (const char *q = p; q < p + n; q++) {
         *kept = *q;
         kept += *q != '\r';
     }
-    line.resize(static_cast<std::size_t>(kept - text));
+    return static_cast<std::size_t>(kept - p);
 }
 
-// Takes buf[begin, begin + n), part or all of one line, into `line`: up to
-// a NUL, which ends the text for the rest of the line (`cut`).
-void take_line_bytes(dos_input &in, std::string &line, bool &cut, std::size_t n)
+// Takes buf[begin, stop) as the next line: up to a NUL, without CRs. Only
+// the CR of a final CR LF can be in it, unless `lone_cr` says otherwise.
+std::string_view take_line(dos_input &in, std::size_t stop, bool lone_cr)
 {
-    const char *start = in.buf.data() + in.begin;
-    if (!cut && in.next_nul < in.begin + n) {
-        append_without_crs(line, start, in.next_nul - in.begin);
-        cut = true;
-    } else if (!cut) {
-        append_without_crs(line, start, n);
+    char *p = in.buf.data() + in.begin;
+    std::size_t n = stop - in.begin;
+    if (in.next_nul < stop) {
+        n = in.next_nul - in.begin;
+        in.next_nul = find_nul(in, stop);
     }
-    in.begin += n;
-    if (in.next_nul < in.begin)
-        in.next_nul = find_nul(in, in.begin);
+    in.begin = stop;
+    if (n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n') {
+        p[n - 2] = '\n';
+        n--;
+    }
+    if (lone_cr)
+        n = remove_crs(p, n);
+    return {p, n};
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -140,12 +186,14 @@ void put(dos_output &out, const char *data, std::size_t n)
 
 void dos_open_fd(dos_input &in, int fd)
 {
+    in = dos_input{};
     in.fd = fd;
+    in.buf.resize(dos_buffer_size);
 }
 
 void dos_open_memory(dos_input &in, std::string_view bytes)
 {
-    in.fd = -1;
+    dos_open_fd(in, -1);
     in.source = bytes;
 }
 
@@ -161,22 +209,36 @@ void dos_open_memory(dos_output &out, std::string &sink)
     out.sink = &sink;
 }
 
-read_result dos_read_line(dos_input &in, std::string &line)
+read_result dos_read_line(dos_input &in, std::string_view &line)
 {
-    line.clear();
-    bool cut = false;
-    while (in.begin < in.end || refill(in)) {
-        const char *start = in.buf.data() + in.begin;
-        std::size_t avail = in.end - in.begin;
-        const void *lf = std::memchr(start, '\n', avail);
-        std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - start) + 1 : avail;
-        take_line_bytes(in, line, cut, n);
-        if (lf)
+    std::size_t scanned = in.begin; // buf[begin, scanned) holds no LF
+    bool lone_cr = false;           // a CR that is not part of the final CR LF
+    for (;;) {
+        const char *buf = in.buf.data();
+        std::size_t hit = scanned + find_cr_or_lf(buf + scanned, in.end - scanned);
+        if (hit == in.end) {
+            scanned = in.end - in.begin; // where the scan goes on once the bytes move
+            if (!read_more(in))
+                break;
+            continue;
+        }
+        if (buf[hit] == '\n') {
+            line = take_line(in, hit + 1, lone_cr);
             return read_result::line;
+        }
+        if (hit + 1 < in.end && buf[hit + 1] == '\n') {
+            line = take_line(in, hit + 2, lone_cr);
+            return read_result::line;
+        }
+        lone_cr = true;
+        scanned = hit + 1;
     }
     if (in.failed)
         return read_result::read_error;
-    return line.empty() && !cut ? read_result::end_of_input : read_result::line;
+    if (in.begin == in.end)
+        return read_result::end_of_input;
+    line = take_line(in, in.end, lone_cr);
+    return read_result::line;
 }
 
 void dos_write_slow(dos_output &out, std::string_view bytes)

@@ -1,9 +1,9 @@
 // DOS text streams: buffered byte streams over a file descriptor or memory.
 //
 // Reading removes every CR, ends a line's text at a NUL and ends the input
-// at the first Ctrl-Z; writing
-// turns every LF into CR LF and passes every other byte, Ctrl-Z included.
-// These are the only two places where DOS line ends are handled.
+// at the first Ctrl-Z; writing turns every LF into CR LF and passes every
+// other byte, Ctrl-Z included. These are the only two places where DOS line
+// ends are handled.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct utf8_console;
 
@@ -23,10 +24,10 @@ struct dos_input {
     std::string_view source;   // what is left of an in-memory input
     bool at_end = false;       // end of file or Ctrl-Z reached: nothing more to read
     bool failed = false;       // a read failed
+    std::vector<char> buf;     // grows only to hold a line longer than it
     std::size_t begin = 0;     // buf[begin, end) holds bytes not read yet
     std::size_t end = 0;
     std::size_t next_nul = 0;  // the first NUL in buf[begin, end), or end
-    std::array<char, dos_buffer_size> buf;
 };
 
 struct dos_output {
@@ -44,12 +45,12 @@ void dos_open_memory(dos_input &in, std::string_view bytes);
 void dos_open_fd(dos_output &out, int fd);
 void dos_open_memory(dos_output &out, std::string &sink);
 
-// Replaces `line` with the next line: its bytes up to and including the LF,
-// or up to the end of the input, without CRs. A NUL ends the line's text as
-// it ends a C string: the rest of the line is read but not kept, LF included.
-// Lines have no length limit. A read error is reported even when part of a
-// line came before it.
-read_result dos_read_line(dos_input &in, std::string &line);
+// Sets `line` to the next line: its bytes up to and including the LF, or up
+// to the end of the input, without CRs. A NUL ends the line's text as it
+// ends a C string: the rest of the line is read but not kept, LF included.
+// Lines have no length limit. The view is valid until the next call. A
+// read error is reported even when part of a line came before it.
+read_result dos_read_line(dos_input &in, std::string_view &line);
 
 // A console text with at most one "%s", split at compile time where the
 // argument goes.

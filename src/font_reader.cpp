@@ -7,18 +7,18 @@
 #include "glyph_writer.h"
 
 #include <string>
-#include <utility>
+#include <string_view>
 
 namespace {
 
 constexpr dos_format echo_format = "\033[34m%s\033[m";
 
-bool is_blank(const std::string &line)
+bool is_blank(std::string_view line)
 {
     return !line.empty() && line[0] == '\n';
 }
 
-bool is_header(const std::string &line)
+bool is_header(std::string_view line)
 {
     return !line.empty() && line[0] == ':';
 }
@@ -30,7 +30,7 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
     glyph_lines font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
     for (;;) {
-        std::string &line = font_buf[row_ct];
+        std::string_view line;
         read_result got = dos_read_line(fp_i, line);
         if (got == read_result::end_of_input)
             return font_result::end_of_input;
@@ -39,11 +39,9 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
         dos_print_line(console, echo_format, line);
         if (is_blank(line))
             continue;
-        if (is_header(line)) {
-            // A header always starts its glyph: an unfinished one is dropped.
-            std::swap(font_buf[0], line);
-            row_ct = 0;
-        }
+        if (is_header(line))
+            row_ct = 0; // a header always starts its glyph: an unfinished one is dropped
+        font_buf[row_ct].assign(line);
         if (row_ct < 8) {
             row_ct++;
             continue;

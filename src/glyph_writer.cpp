@@ -34,10 +34,10 @@ std::uint8_t encode_row(std::string_view row)
         std::memset(font_wk.bufc, 0, sizeof font_wk.bufc);
         std::memcpy(font_wk.bufc, row.data(), row.size());
     }
-    std::int16_t row_dat = 0;
+    unsigned row_dat = 0;
     for (std::size_t i = 0; i < cells_per_row; i++) {
-        bool set = bufi(font_wk, i) == AAA; // no branch: dots are unpredictable
-        row_dat = static_cast<std::int16_t>((row_dat >> 1) + (set ? 0x80 : 0));
+        unsigned set = bufi(font_wk, i) == AAA; // no branch: dots are unpredictable
+        row_dat = row_dat >> 1 | set << 7;
     }
     return static_cast<std::uint8_t>(row_dat);
 }

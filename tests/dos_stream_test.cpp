@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::string> read_all_lines(std::string_view bytes)
 {
-    auto in = std::make_unique<dos_input>();
-    dos_open_memory(*in, bytes);
+    dos_input in;
+    dos_open_memory(in, bytes);
     std::vector<std::string> lines;
-    std::string line;
-    while (dos_read_line(*in, line) == read_result::line)
-        lines.push_back(line);
+    std::string_view line;
+    while (dos_read_line(in, line) == read_result::line)
+        lines.emplace_back(line);
     return lines;
 }
 
@@ -30,10 +33,19 @@ TEST(DosInput, CtrlZInALaterBufferFillEndsTheInput)
     EXPECT_EQ(read_all_lines(longer + "\r\nb\x1A" "c\r\n"), (std::vector<std::string>{longer + "\n", "b"}));
 }
 
-TEST(DosInput, FillOfOnlyCrsIsSkipped)
+TEST(DosInput, LineLongerThanTheBufferIsReadWhole)
 {
     const std::string crs(dos_buffer_size, '\r');
-    EXPECT_EQ(read_all_lines("a" + crs + "b\n"), (std::vector<std::string>{"ab\n"}));
+    const std::string longer(3 * dos_buffer_size, 'a');
+    EXPECT_EQ(read_all_lines("a" + crs + "b\n" + longer + "\r\nc"),
+              (std::vector<std::string>{"ab\n", longer + "\n", "c"}));
+}
+
+TEST(DosInput, NulEndsTheTextOfItsLineOnly)
+{
+    const std::string before(dos_buffer_size - 3, 'a');
+    EXPECT_EQ(read_all_lines(before + "\r\nb\0c\r\n\0\nd\r\r\n"s),
+              (std::vector<std::string>{before + "\n", "b", "", "d\n"}));
 }
 
 TEST(DosOutput, EveryLfBecomesCrLfAcrossBufferFlushes)
