@@ -1,5 +1,6 @@
-// Runs one command and prints its wall-clock time in seconds and its peak
-// resident memory in KiB: measure STDIN STDOUT COMMAND [ARG...]
+// Runs one command and prints its wall-clock, user and system time in
+// seconds and its peak resident memory in KiB:
+//   measure STDIN STDOUT COMMAND [ARG...]
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
         return 2;
     std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    std::printf("%.4f %ld\n", wall.count(), usage.ru_maxrss);
+    auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    std::printf("%.4f %.4f %.4f %ld\n", wall.count(), seconds(usage.ru_utime), seconds(usage.ru_stime),
+                usage.ru_maxrss);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }

@@ -22,16 +22,18 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 : > dotasm.times
 : > tee.times
 for _ in $(seq "$runs"); do
-  "$measure" /dev/null /dev/null "$dotasm" big.txt | cut -d' ' -f1 >> dotasm.times
+  "$measure" /dev/null /dev/null "$dotasm" big.txt >> dotasm.times
   "$measure" big.txt /dev/null tee ANK8H.FNT | cut -d' ' -f1 >> tee.times
 done
-dotasm_median=$(median < dotasm.times)
+dotasm_median=$(cut -d' ' -f1 dotasm.times | median)
+user_median=$(cut -d' ' -f2 dotasm.times | median)
+sys_median=$(cut -d' ' -f3 dotasm.times | median)
 tee_median=$(median < tee.times)
-small_kib=$("$measure" /dev/null /dev/null "$dotasm" small.txt | cut -d' ' -f2)
-big_kib=$("$measure" /dev/null /dev/null "$dotasm" big.txt | cut -d' ' -f2)
+small_kib=$("$measure" /dev/null /dev/null "$dotasm" small.txt | cut -d' ' -f4)
+big_kib=$("$measure" /dev/null /dev/null "$dotasm" big.txt | cut -d' ' -f4)
 
 echo "input: $(stat -c %s big.txt) bytes, $runs runs each"
-echo "dotasm median: $dotasm_median s"
+echo "dotasm median: $dotasm_median s (user $user_median s, system $sys_median s)"
 echo "tee median:    $tee_median s"
 awk -v d="$dotasm_median" -v t="$tee_median" 'BEGIN { printf "ratio:         %.2f\n", d / t }'
 echo "peak memory:   $small_kib KiB on $(stat -c %s small.txt) bytes, $big_kib KiB on $(stat -c %s big.txt) bytes"

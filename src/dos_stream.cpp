@@ -2,10 +2,9 @@
 #include "dos_stream.h"
 
 #include "console.h"
+#include "line_scan.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -83,38 +82,6 @@ bool read_more(dos_input &in)
     return false;
 }
 
-// Eight bytes as a little-endian word, whatever the host's byte order;
-// written out so that the compiler makes it one load.
-std::uint64_t load_le64(const char *p)
-{
-    auto byte = [p](int i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
-    return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
-}
-
-// The high bit of each byte of `word` that is zero, and no other bit.
-// No carry crosses from one byte into the next.
-std::uint64_t zero_bytes(std::uint64_t word)
-{
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-    return ~(((word & low7) + low7) | word | low7);
-}
-
-// The offset of the first CR or LF in p[0, n), or n; eight bytes a step,
-// as lines are short and a call to memchr would cost more than the scan.
-std::size_t find_cr_or_lf(const char *p, std::size_t n)
-{
-    constexpr std::uint64_t crs = 0x0D0D0D0D0D0D0D0Du, lfs = 0x0A0A0A0A0A0A0A0Au;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word = load_le64(p + i);
-        if (std::uint64_t hits = zero_bytes(word ^ crs) | zero_bytes(word ^ lfs))
-            return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-    }
-    while (i < n && p[i] != '\r' && p[i] != '\n')
-        i++;
-    return i;
-}
-
 // Removes every CR from p[0, n) in place; returns how many bytes are left.
 std::size_t remove_crs(char *p, std::size_t n)
 {
@@ -124,6 +91,29 @@ std::size_t remove_crs(char *p, std::size_t n)
         kept += *q != '\r';
     }
     return static_cast<std::size_t>(kept - p);
+}
+
+constexpr std::size_t no_line_end = static_cast<std::size_t>(-1);
+
+// Where the line that starts at buf[begin] ends: just past its LF, or
+// no_line_end when the bytes read so far hold no LF. A CR that is not part
+// of a CR LF sets `lone_cr`.
+std::size_t find_line_end(dos_input &in, std::size_t &scanned, bool &lone_cr)
+{
+    const char *buf = in.buf.data();
+    for (;;) {
+        std::size_t hit = scanned + line_scan::find_cr_or_lf(buf + scanned, in.end - scanned);
+        if (hit == in.end) {
+            scanned = hit;
+            return no_line_end;
+        }
+        if (buf[hit] == '\n')
+            return hit + 1;
+        if (hit + 1 < in.end && buf[hit + 1] == '\n')
+            return hit + 2;
+        lone_cr = true;
+        scanned = hit + 1;
+    }
 }
 
 // Takes buf[begin, stop) as the next line: up to a NUL, without CRs. Only
@@ -211,33 +201,21 @@ void dos_open_memory(dos_output &out, std::string &sink)
 
 read_result dos_read_line(dos_input &in, std::string_view &line)
 {
-    std::size_t scanned = in.begin; // buf[begin, scanned) holds no LF
-    bool lone_cr = false;           // a CR that is not part of the final CR LF
-    for (;;) {
-        const char *buf = in.buf.data();
-        std::size_t hit = scanned + find_cr_or_lf(buf + scanned, in.end - scanned);
-        if (hit == in.end) {
-            scanned = in.end - in.begin; // where the scan goes on once the bytes move
-            if (!read_more(in))
-                break;
-            continue;
+    std::size_t scanned = in.begin; // buf[begin, scanned) holds no line end
+    bool lone_cr = false;
+    std::size_t stop;
+    while ((stop = find_line_end(in, scanned, lone_cr)) == no_line_end) {
+        scanned = in.end - in.begin; // where the scan goes on once the bytes move
+        if (!read_more(in)) {
+            if (in.failed)
+                return read_result::read_error;
+            if (in.begin == in.end)
+                return read_result::end_of_input;
+            stop = in.end; // a last line without a line end
+            break;
         }
-        if (buf[hit] == '\n') {
-            line = take_line(in, hit + 1, lone_cr);
-            return read_result::line;
-        }
-        if (hit + 1 < in.end && buf[hit + 1] == '\n') {
-            line = take_line(in, hit + 2, lone_cr);
-            return read_result::line;
-        }
-        lone_cr = true;
-        scanned = hit + 1;
     }
-    if (in.failed)
-        return read_result::read_error;
-    if (in.begin == in.end)
-        return read_result::end_of_input;
-    line = take_line(in, in.end, lone_cr);
+    line = take_line(in, stop, lone_cr);
     return read_result::line;
 }
 

@@ -1,0 +1,70 @@
+// Finding line ends fast: the first CR or LF in a run of bytes. Lines are
+// short, so a call to memchr per line would cost more than the scan itself.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace line_scan {
+
+// Eight bytes as a little-endian word, whatever the host's byte order;
+// written out so that the compiler makes it one load.
+inline std::uint64_t load_le64(const char *p)
+{
+    auto byte = [p](int i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+    return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
+}
+
+// The high bit of each byte of `word` that is zero, and no other bit.
+// No carry crosses from one byte into the next.
+inline std::uint64_t zero_bytes(std::uint64_t word)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+inline std::size_t find_in_tail(const char *p, std::size_t i, std::size_t n)
+{
+    while (i < n && p[i] != '\r' && p[i] != '\n')
+        i++;
+    return i;
+}
+
+// The offset of the first CR or LF in p[0, n), or n; eight bytes a step,
+// on any host.
+inline std::size_t find_cr_or_lf_portable(const char *p, std::size_t n)
+{
+    constexpr std::uint64_t crs = 0x0D0D0D0D0D0D0D0Du, lfs = 0x0A0A0A0A0A0A0A0Au;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = load_le64(p + i);
+        if (std::uint64_t hits = zero_bytes(word ^ crs) | zero_bytes(word ^ lfs))
+            return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+    }
+    return find_in_tail(p, i, n);
+}
+
+// The same, sixteen bytes a step where the processor has SSE2.
+inline std::size_t find_cr_or_lf(const char *p, std::size_t n)
+{
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r'), lfs = _mm_set1_epi8('\n');
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, crs), _mm_cmpeq_epi8(bytes, lfs));
+        if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+    return i + find_cr_or_lf_portable(p + i, n - i);
+#else
+    return find_cr_or_lf_portable(p, n);
+#endif
+}
+
+} // namespace line_scan
