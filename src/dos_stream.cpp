@@ -39,18 +39,20 @@ std::size_t find_nul(const dos_input &in, std::size_t from)
     return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - buf) : in.end;
 }
 
-// Makes room after the unread bytes: moves them to the front of the buffer,
-// and doubles the buffer when they fill it.
+// Makes room after the unread bytes: moves them, and any kept lines before
+// them, to the front of the buffer, and doubles the buffer when that leaves
+// less than half of it free.
 void make_room(dos_input &in)
 {
-    std::size_t unread = in.end - in.begin;
-    if (in.begin > 0) {
-        std::memmove(in.buf.data(), in.buf.data() + in.begin, unread);
-        in.next_nul -= in.begin;
-        in.begin = 0;
-        in.end = unread;
+    std::size_t from = in.keep == dos_keep_none ? in.begin : static_cast<std::size_t>(in.keep - in.base);
+    if (from > 0) {
+        std::memmove(in.buf.data(), in.buf.data() + from, in.end - from);
+        in.base += from;
+        in.begin -= from;
+        in.end -= from;
+        in.next_nul -= from;
     }
-    if (unread == in.buf.size())
+    if (in.buf.size() - in.end < in.buf.size() / 2)
         in.buf.resize(2 * in.buf.size());
 }
 
@@ -96,15 +98,17 @@ std::size_t remove_crs(char *p, std::size_t n)
 constexpr std::size_t no_line_end = static_cast<std::size_t>(-1);
 
 // Where the line that starts at buf[begin] ends: just past its LF, or
-// no_line_end when the bytes read so far hold no LF. A CR that is not part
-// of a CR LF sets `lone_cr`.
-std::size_t find_line_end(dos_input &in, std::size_t &scanned, bool &lone_cr)
+// no_line_end when the bytes read so far hold no LF. `scanned` counts the
+// bytes after begin known to hold none. A CR that is not part of a CR LF
+// sets `lone_cr`.
+std::size_t find_line_end(const dos_input &in, std::size_t &scanned, bool &lone_cr)
 {
     const char *buf = in.buf.data();
     for (;;) {
-        std::size_t hit = scanned + line_scan::find_cr_or_lf(buf + scanned, in.end - scanned);
+        std::size_t from = in.begin + scanned;
+        std::size_t hit = from + line_scan::find_cr_or_lf(buf + from, in.end - from);
         if (hit == in.end) {
-            scanned = hit;
+            scanned = hit - in.begin;
             return no_line_end;
         }
         if (buf[hit] == '\n')
@@ -112,7 +116,7 @@ std::size_t find_line_end(dos_input &in, std::size_t &scanned, bool &lone_cr)
         if (hit + 1 < in.end && buf[hit + 1] == '\n')
             return hit + 2;
         lone_cr = true;
-        scanned = hit + 1;
+        scanned = hit + 1 - in.begin;
     }
 }
 
@@ -201,11 +205,10 @@ void dos_open_memory(dos_output &out, std::string &sink)
 
 read_result dos_read_line(dos_input &in, std::string_view &line)
 {
-    std::size_t scanned = in.begin; // buf[begin, scanned) holds no line end
+    std::size_t scanned = 0;
     bool lone_cr = false;
     std::size_t stop;
     while ((stop = find_line_end(in, scanned, lone_cr)) == no_line_end) {
-        scanned = in.end - in.begin; // where the scan goes on once the bytes move
         if (!read_more(in)) {
             if (in.failed)
                 return read_result::read_error;
@@ -217,6 +220,21 @@ read_result dos_read_line(dos_input &in, std::string_view &line)
     }
     line = take_line(in, stop, lone_cr);
     return read_result::line;
+}
+
+dos_line_ref dos_ref(const dos_input &in, std::string_view line)
+{
+    return {in.base + static_cast<std::uint64_t>(line.data() - in.buf.data()), line.size()};
+}
+
+std::string_view dos_line(const dos_input &in, dos_line_ref ref)
+{
+    return {in.buf.data() + (ref.at - in.base), ref.size};
+}
+
+void dos_keep_from(dos_input &in, std::uint64_t first)
+{
+    in.keep = first;
 }
 
 void dos_write_slow(dos_output &out, std::string_view bytes)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,15 +20,26 @@ inline constexpr std::size_t dos_buffer_size = 128 * 1024;
 
 enum class read_result { line, end_of_input, read_error };
 
+inline constexpr std::uint64_t dos_keep_none = UINT64_MAX;
+
 struct dos_input {
     int fd = -1;               // -1: the bytes come from `source`
     std::string_view source;   // what is left of an in-memory input
     bool at_end = false;       // end of file or Ctrl-Z reached: nothing more to read
     bool failed = false;       // a read failed
-    std::vector<char> buf;     // grows only to hold a line longer than it
+    std::vector<char> buf;     // grows only to hold lines longer than it
     std::size_t begin = 0;     // buf[begin, end) holds bytes not read yet
     std::size_t end = 0;
     std::size_t next_nul = 0;  // the first NUL in buf[begin, end), or end
+    std::uint64_t base = 0;    // where buf[0] stands in the input
+    std::uint64_t keep = dos_keep_none; // lines from here on stay in the buffer
+};
+
+// Where a line stands in the input, so that it can be looked at again after
+// later reads while it is kept.
+struct dos_line_ref {
+    std::uint64_t at = 0;
+    std::size_t size = 0;
 };
 
 struct dos_output {
@@ -52,11 +64,18 @@ void dos_open_memory(dos_output &out, std::string &sink);
 // read error is reported even when part of a line came before it.
 read_result dos_read_line(dos_input &in, std::string_view &line);
 
-// A console text with at most one "%s", split at compile time where the
-// argument goes.
+dos_line_ref dos_ref(const dos_input &in, std::string_view line);
+std::string_view dos_line(const dos_input &in, dos_line_ref ref);
+// From `first` on, every line read stays where it is, so that its ref can
+// be looked at, until the next call; dos_keep_none keeps nothing.
+void dos_keep_from(dos_input &in, std::uint64_t first);
+
+// A text with at most one "%s", split at compile time where the argument
+// goes.
 struct dos_format {
     std::string_view before, after;
     bool has_arg;
+    bool has_lf; // in `before` or `after`
     consteval dos_format(const char *text)
     {
         std::string_view all = text;
@@ -64,6 +83,7 @@ struct dos_format {
         has_arg = at != std::string_view::npos;
         before = all.substr(0, at);
         after = has_arg ? all.substr(at + 2) : std::string_view{};
+        has_lf = all.find('\n') != std::string_view::npos;
     }
 };
 
@@ -94,10 +114,29 @@ inline char *put_text(char *p, std::string_view text)
     return p;
 }
 
+// Copies a text that holds no LF.
+inline char *put_plain(char *p, std::string_view text)
+{
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// Copies n bytes. A row line is 16 to 32 bytes long: two fixed-size copies
+// that overlap compile to four moves, where memcpy would be a call.
+inline void copy_bytes(char *to, const char *from, std::size_t n)
+{
+    if (n >= 16 && n <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 // Copies a line as dos_read_line gave it, whose only LF can be its last byte.
 inline char *put_line(char *p, std::string_view line)
 {
-    std::memcpy(p, line.data(), line.size());
+    copy_bytes(p, line.data(), line.size());
     p += line.size();
     if (line.ends_with('\n')) {
         p[-1] = '\r';
@@ -125,13 +164,12 @@ void dos_print(dos_output &out, const dos_format &format, std::string_view arg =
 inline void dos_print_line(dos_output &out, const dos_format &format, std::string_view line)
 {
     using namespace dos_detail;
-    if (format.before.size() > short_text || format.after.size() > short_text ||
-        room(out) < line.size() + 1 + 4 * short_text)
+    if (format.has_lf || room(out) < format.before.size() + line.size() + 1 + format.after.size())
         return dos_print(out, format, line);
     char *p = out.buf.data() + out.used;
-    p = put_text(p, format.before);
+    p = put_plain(p, format.before);
     p = put_line(p, line);
-    p = put_text(p, format.after);
+    p = put_plain(p, format.after);
     out.used = static_cast<std::size_t>(p - out.buf.data());
     if (out.unbuffered)
         dos_flush(out);

@@ -6,7 +6,7 @@
 #include "dos_stream.h"
 #include "glyph_writer.h"
 
-#include <string>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -23,11 +23,20 @@ bool is_header(std::string_view line)
     return !line.empty() && line[0] == ':';
 }
 
+// The glyph's lines, which stay in the input buffer while it is read.
+glyph_lines lines_of(const dos_input &fp_i, const std::array<dos_line_ref, 9> &font_buf)
+{
+    glyph_lines lines;
+    for (std::size_t i = 0; i < lines.size(); i++)
+        lines[i] = dos_line(fp_i, font_buf[i]);
+    return lines;
+}
+
 } // namespace
 
 font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
 {
-    glyph_lines font_buf;
+    std::array<dos_line_ref, 9> font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
     for (;;) {
         std::string_view line;
@@ -41,14 +50,17 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
             continue;
         if (is_header(line))
             row_ct = 0; // a header always starts its glyph: an unfinished one is dropped
-        font_buf[row_ct].assign(line);
+        font_buf[row_ct] = dos_ref(fp_i, line);
+        if (row_ct == 0)
+            dos_keep_from(fp_i, font_buf[0].at);
         if (row_ct < 8) {
             row_ct++;
             continue;
         }
-        write_glyph(font_buf, fp_o);
+        write_glyph(lines_of(fp_i, font_buf), fp_o);
         if (fp_o.failed)
             return font_result::write_error;
+        dos_keep_from(fp_i, dos_keep_none);
         row_ct = 0;
     }
 }

@@ -47,7 +47,7 @@ constexpr dos_format data_line_end = "\t; %s";
 
 // Writes the quoting line, and supplies the line end when the quoted line
 // has none, so that the next output line never lands inside this one.
-void write_quoted(dos_output &fp_o, const dos_format &format, const std::string &line)
+void write_quoted(dos_output &fp_o, const dos_format &format, std::string_view line)
 {
     dos_print_line(fp_o, format, line);
     if (!line.ends_with('\n'))

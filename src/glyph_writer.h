@@ -2,12 +2,12 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <string_view>
 
 struct dos_output;
 
 // Slot 0 holds a glyph's header line, slots 1 to 8 its rows from the top.
-using glyph_lines = std::array<std::string, 9>;
+using glyph_lines = std::array<std::string_view, 9>;
 
 // Appends the glyph's block: an empty line, the eight rows quoted as
 // comments and the .DATA.B line with the header as its comment.
