@@ -95,6 +95,12 @@ std::size_t remove_crs(char *p, std::size_t n)
     return static_cast<std::size_t>(kept - p);
 }
 
+bool only_crs_left(const dos_input &in)
+{
+    return std::all_of(in.buf.begin() + static_cast<long>(in.begin), in.buf.begin() + static_cast<long>(in.end),
+                       [](char c) { return c == '\r'; });
+}
+
 constexpr std::size_t no_line_end = static_cast<std::size_t>(-1);
 
 // Where the line that starts at buf[begin] ends: just past its LF, or
@@ -212,8 +218,8 @@ read_result dos_read_line(dos_input &in, std::string_view &line)
         if (!read_more(in)) {
             if (in.failed)
                 return read_result::read_error;
-            if (in.begin == in.end)
-                return read_result::end_of_input;
+            if (only_crs_left(in))
+                return read_result::end_of_input; // CRs vanish: no byte is left
             stop = in.end; // a last line without a line end
             break;
         }

@@ -48,6 +48,12 @@ TEST(DosInput, NulEndsTheTextOfItsLineOnly)
               (std::vector<std::string>{before + "\n", "b", "", "d\n"}));
 }
 
+TEST(DosInput, CrsAfterTheLastLineEndAreNoLine)
+{
+    EXPECT_EQ(read_all_lines("a\r\n\r\r"), (std::vector<std::string>{"a\n"}));
+    EXPECT_EQ(read_all_lines("a\r\n\r\rb\r"), (std::vector<std::string>{"a\n", "b"}));
+}
+
 TEST(DosOutput, EveryLfBecomesCrLfAcrossBufferFlushes)
 {
     std::string sink;

@@ -87,3 +87,12 @@ std::string block(const std::vector<std::string> &rows, std::string_view bytes, 
 // that passes bytes unchanged, under the locale `lang`; returns the screen bytes.
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   const char *lang);
+
+// A red message line.
+std::string message(std::string_view text);
+
+// The digit zero of the help screen as a font source: its lines as read,
+// the file with CR LF, and the block it gives.
+extern const std::vector<std::string> zero_lines;
+extern const std::string zero_source;
+extern const std::string zero_block;

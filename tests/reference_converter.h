@@ -1,0 +1,17 @@
+// The converter's rules written out plainly and slowly, as an oracle for
+// inputs too large or too random to spell out: what ANK8H.FNT and the echo
+// must hold for a font source.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct reference_result {
+    std::string output; // ANK8H.FNT, end marker included
+    std::string echo;   // the console after the banner
+};
+
+reference_result reference_convert(std::string_view source);
+
+// The byte of one row line: bit i set when bytes 2i and 2i+1 are '＠'.
+unsigned reference_row_byte(std::string_view row);
