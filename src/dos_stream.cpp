@@ -182,12 +182,25 @@ void put(dos_output &out, const char *data, std::size_t n)
     }
 }
 
+// The buffer is reused: it is large, and nothing in it is kept.
+void reset(dos_output &out, int fd, std::string *sink)
+{
+    out.fd = fd;
+    out.sink = sink;
+    out.utf8 = nullptr;
+    out.unbuffered = false;
+    out.failed = false;
+    out.used = 0;
+}
+
 } // namespace
 
 void dos_open_fd(dos_input &in, int fd)
 {
+    std::vector<char> buf = std::move(in.buf); // reused: it is large
     in = dos_input{};
     in.fd = fd;
+    in.buf = std::move(buf);
     in.buf.resize(dos_buffer_size);
 }
 
@@ -199,14 +212,13 @@ void dos_open_memory(dos_input &in, std::string_view bytes)
 
 void dos_open_fd(dos_output &out, int fd)
 {
-    out.fd = fd;
+    reset(out, fd, nullptr);
     out.unbuffered = isatty(fd) == 1;
 }
 
 void dos_open_memory(dos_output &out, std::string &sink)
 {
-    out.fd = -1;
-    out.sink = &sink;
+    reset(out, -1, &sink);
 }
 
 read_result dos_read_line(dos_input &in, std::string_view &line)
