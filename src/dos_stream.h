@@ -70,8 +70,8 @@ std::string_view dos_line(const dos_input &in, dos_line_ref ref);
 // be looked at, until the next call; dos_keep_none keeps nothing.
 void dos_keep_from(dos_input &in, std::uint64_t first);
 
-// A text with at most one "%s", split at compile time where the argument
-// goes.
+// A console text with at most one "%s", split at compile time where the
+// argument goes.
 struct dos_format {
     std::string_view before, after;
     bool has_arg;
@@ -87,7 +87,10 @@ struct dos_format {
     }
 };
 
+// Both return false when any write of the stream has failed, now or before.
 bool dos_flush(dos_output &out);
+bool dos_close(dos_output &out);
+void dos_close(dos_input &in);
 
 // Writing. Every LF becomes CR LF here and nowhere else. The per-line path
 // is inline: what fits in the buffer is copied straight into it, and the
@@ -174,7 +177,3 @@ inline void dos_print_line(dos_output &out, const dos_format &format, std::strin
     if (out.unbuffered)
         dos_flush(out);
 }
-
-// dos_flush and dos_close return false when any write of the stream has failed, now or before.
-bool dos_close(dos_output &out);
-void dos_close(dos_input &in);

@@ -5,17 +5,6 @@
 
 namespace {
 
-std::string with_crlf(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // The lines as the reader sees them: the input up to its first Ctrl-Z,
 // without CRs, split after each LF, each cut at its first NUL.
 std::vector<std::string> lines_of(std::string_view source)
@@ -58,6 +47,17 @@ std::string block(const std::vector<std::string> &glyph)
 
 } // namespace
 
+std::string dos(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 unsigned reference_row_byte(std::string_view row)
 {
     unsigned value = 0;
@@ -83,5 +83,5 @@ reference_result reference_convert(std::string_view source)
             glyph.clear();
         }
     }
-    return {with_crlf(output) + "\x1A", with_crlf(echo)};
+    return {dos(output) + "\x1A", dos(echo)};
 }

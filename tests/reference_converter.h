@@ -13,5 +13,8 @@ struct reference_result {
 
 reference_result reference_convert(std::string_view source);
 
+// Every LF as CR LF.
+std::string dos(std::string_view text);
+
 // The byte of one row line: bit i set when bytes 2i and 2i+1 are '＠'.
 unsigned reference_row_byte(std::string_view row);

@@ -62,17 +62,6 @@ std::string sjis(std::string_view utf8)
     return out;
 }
 
-std::string dos(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 namespace {
 
 // Points descriptor `target` at `path`.

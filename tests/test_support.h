@@ -2,6 +2,8 @@
 // running the built dotasm binary as a separate process.
 #pragma once
 
+#include "reference_converter.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +27,6 @@ std::vector<std::string> list_dir(const std::string &path);
 
 // UTF-8 text as Shift-JIS (code page 932) bytes.
 std::string sjis(std::string_view utf8);
-// Every LF as CR LF.
-std::string dos(std::string_view text);
 
 // Where the program's standard output goes.
 enum class console_kind {
