@@ -46,11 +46,11 @@ void BM_ReadLines(benchmark::State &state)
 {
     const std::string &font = sample_font();
     dos_input fp_i;
-    std::string_view line;
+    dos_line line;
     for (auto _ : state) {
         dos_open_memory(fp_i, font);
         while (dos_read_line(fp_i, line) == read_result::line)
-            benchmark::DoNotOptimize(line.data());
+            benchmark::DoNotOptimize(line.text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
 }

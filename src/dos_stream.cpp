@@ -126,24 +126,25 @@ std::size_t find_line_end(const dos_input &in, std::size_t &scanned, bool &lone_
     }
 }
 
-// Takes buf[begin, stop) as the next line: up to a NUL, without CRs. Only
-// the CR of a final CR LF can be in it, unless `lone_cr` says otherwise.
-std::string_view take_line(dos_input &in, std::size_t stop, bool lone_cr)
+// Takes buf[begin, stop) as the next line: its text up to a NUL or its
+// line end, without CRs. Only the CR of a final CR LF can be in the bytes,
+// unless `lone_cr` says otherwise; an ordinary line is left as it stands.
+dos_line take_line(dos_input &in, std::size_t stop, bool lone_cr)
 {
     char *p = in.buf.data() + in.begin;
     std::size_t n = stop - in.begin;
+    bool has_lf = n > 0 && p[n - 1] == '\n';
+    if (has_lf)
+        n -= n >= 2 && p[n - 2] == '\r' ? 2 : 1;
     if (in.next_nul < stop) {
-        n = in.next_nul - in.begin;
+        n = std::min(n, in.next_nul - in.begin);
+        has_lf = false;
         in.next_nul = find_nul(in, stop);
     }
     in.begin = stop;
-    if (n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n') {
-        p[n - 2] = '\n';
-        n--;
-    }
     if (lone_cr)
         n = remove_crs(p, n);
-    return {p, n};
+    return {{p, n}, has_lf};
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -221,7 +222,7 @@ void dos_open_memory(dos_output &out, std::string &sink)
     reset(out, -1, &sink);
 }
 
-read_result dos_read_line(dos_input &in, std::string_view &line)
+read_result dos_read_line(dos_input &in, dos_line &line)
 {
     std::size_t scanned = 0;
     bool lone_cr = false;
@@ -240,14 +241,14 @@ read_result dos_read_line(dos_input &in, std::string_view &line)
     return read_result::line;
 }
 
-dos_line_ref dos_ref(const dos_input &in, std::string_view line)
+dos_line_ref dos_ref(const dos_input &in, dos_line line)
 {
-    return {in.base + static_cast<std::uint64_t>(line.data() - in.buf.data()), line.size()};
+    return {in.base + static_cast<std::uint64_t>(line.text.data() - in.buf.data()), line.text.size(), line.has_lf};
 }
 
-std::string_view dos_line(const dos_input &in, dos_line_ref ref)
+dos_line dos_line_at(const dos_input &in, dos_line_ref ref)
 {
-    return {in.buf.data() + (ref.at - in.base), ref.size};
+    return {{in.buf.data() + (ref.at - in.base), ref.size}, ref.has_lf};
 }
 
 void dos_keep_from(dos_input &in, std::uint64_t first)
@@ -270,6 +271,17 @@ void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
     dos_write(out, format.before);
     if (format.has_arg)
         dos_write(out, arg);
+    dos_write(out, format.after);
+    if (out.unbuffered)
+        dos_flush(out);
+}
+
+void dos_print_line_slow(dos_output &out, const dos_format &format, dos_line line)
+{
+    dos_write(out, format.before);
+    dos_write(out, line.text);
+    if (line.has_lf)
+        dos_write(out, "\n");
     dos_write(out, format.after);
     if (out.unbuffered)
         dos_flush(out);

@@ -35,11 +35,19 @@ struct dos_input {
     std::uint64_t keep = dos_keep_none; // lines from here on stay in the buffer
 };
 
+// A line as read: its text, without CRs and up to a NUL, and whether an LF
+// ended it. The text never holds an LF.
+struct dos_line {
+    std::string_view text;
+    bool has_lf = false;
+};
+
 // Where a line stands in the input, so that it can be looked at again after
 // later reads while it is kept.
 struct dos_line_ref {
     std::uint64_t at = 0;
     std::size_t size = 0;
+    bool has_lf = false;
 };
 
 struct dos_output {
@@ -57,15 +65,15 @@ void dos_open_memory(dos_input &in, std::string_view bytes);
 void dos_open_fd(dos_output &out, int fd);
 void dos_open_memory(dos_output &out, std::string &sink);
 
-// Sets `line` to the next line: its bytes up to and including the LF, or up
-// to the end of the input, without CRs. A NUL ends the line's text as it
-// ends a C string: the rest of the line is read but not kept, LF included.
-// Lines have no length limit. The view is valid until the next call. A
-// read error is reported even when part of a line came before it.
-read_result dos_read_line(dos_input &in, std::string_view &line);
+// Sets `line` to the next line: its bytes up to its LF, or up to the end of
+// the input, without CRs. A NUL ends the line's text as it ends a C string:
+// the rest of the line is read but not kept, LF included. Lines have no
+// length limit. The text is valid until the next call. A read error is
+// reported even when part of a line came before it.
+read_result dos_read_line(dos_input &in, dos_line &line);
 
-dos_line_ref dos_ref(const dos_input &in, std::string_view line);
-std::string_view dos_line(const dos_input &in, dos_line_ref ref);
+dos_line_ref dos_ref(const dos_input &in, dos_line line);
+dos_line dos_line_at(const dos_input &in, dos_line_ref ref);
 // From `first` on, every line read stays where it is, so that its ref can
 // be looked at, until the next call; dos_keep_none keeps nothing.
 void dos_keep_from(dos_input &in, std::uint64_t first);
@@ -136,13 +144,13 @@ inline void copy_bytes(char *to, const char *from, std::size_t n)
     }
 }
 
-// Copies a line as dos_read_line gave it, whose only LF can be its last byte.
-inline char *put_line(char *p, std::string_view line)
+// Copies a line as dos_read_line gave it, and CR LF when an LF ended it.
+inline char *put_line(char *p, dos_line line)
 {
-    copy_bytes(p, line.data(), line.size());
-    p += line.size();
-    if (line.ends_with('\n')) {
-        p[-1] = '\r';
+    copy_bytes(p, line.text.data(), line.text.size());
+    p += line.text.size();
+    if (line.has_lf) {
+        *p++ = '\r';
         *p++ = '\n';
     }
     return p;
@@ -164,11 +172,12 @@ inline void dos_write(dos_output &out, std::string_view bytes)
 void dos_print(dos_output &out, const dos_format &format, std::string_view arg = {});
 
 // The same with a line as dos_read_line gave it for the argument.
-inline void dos_print_line(dos_output &out, const dos_format &format, std::string_view line)
+void dos_print_line_slow(dos_output &out, const dos_format &format, dos_line line);
+inline void dos_print_line(dos_output &out, const dos_format &format, dos_line line)
 {
     using namespace dos_detail;
-    if (format.has_lf || room(out) < format.before.size() + line.size() + 1 + format.after.size())
-        return dos_print(out, format, line);
+    if (format.has_lf || room(out) < format.before.size() + line.text.size() + 2 + format.after.size())
+        return dos_print_line_slow(out, format, line);
     char *p = out.buf.data() + out.used;
     p = put_plain(p, format.before);
     p = put_line(p, line);

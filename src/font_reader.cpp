@@ -7,20 +7,19 @@
 #include "glyph_writer.h"
 
 #include <array>
-#include <string_view>
 
 namespace {
 
 constexpr dos_format echo_format = "\033[34m%s\033[m";
 
-bool is_blank(std::string_view line)
+bool is_blank(dos_line line)
 {
-    return !line.empty() && line[0] == '\n';
+    return line.text.empty() && line.has_lf;
 }
 
-bool is_header(std::string_view line)
+bool is_header(dos_line line)
 {
-    return !line.empty() && line[0] == ':';
+    return line.text.starts_with(':');
 }
 
 // The glyph's lines, which stay in the input buffer while it is read.
@@ -28,7 +27,7 @@ glyph_lines lines_of(const dos_input &fp_i, const std::array<dos_line_ref, 9> &f
 {
     glyph_lines lines;
     for (std::size_t i = 0; i < lines.size(); i++)
-        lines[i] = dos_line(fp_i, font_buf[i]);
+        lines[i] = dos_line_at(fp_i, font_buf[i]);
     return lines;
 }
 
@@ -39,7 +38,7 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
     std::array<dos_line_ref, 9> font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
     for (;;) {
-        std::string_view line;
+        dos_line line;
         read_result got = dos_read_line(fp_i, line);
         if (got == read_result::end_of_input)
             return font_result::end_of_input;

@@ -45,13 +45,11 @@ std::uint8_t encode_row(std::string_view row)
 constexpr dos_format comment_line = "\t\t; %s";
 constexpr dos_format data_line_end = "\t; %s";
 
-// Writes the quoting line, and supplies the line end when the quoted line
-// has none, so that the next output line never lands inside this one.
-void write_quoted(dos_output &fp_o, const dos_format &format, std::string_view line)
+// Writes the quoting line. It always ends the line, also where the quoted
+// line had no line end, so that the next output line never lands inside it.
+void write_quoted(dos_output &fp_o, const dos_format &format, dos_line line)
 {
-    dos_print_line(fp_o, format, line);
-    if (!line.ends_with('\n'))
-        dos_write(fp_o, "\n");
+    dos_print_line(fp_o, format, {line.text, true});
 }
 
 // Appends "H'%03X" for a value below 0x1000.
@@ -73,7 +71,7 @@ std::string_view format_data_bytes(const glyph_lines &font_buf, char (&out)[64])
     constexpr std::string_view directive = "\t.DATA.B\t";
     p = std::copy(directive.begin(), directive.end(), p);
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
-        p = put_hex_constant(p, encode_row(font_buf[row_ct]));
+        p = put_hex_constant(p, encode_row(font_buf[row_ct].text));
         if (row_ct < 8)
             *p++ = ',';
     }

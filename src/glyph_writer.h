@@ -1,13 +1,12 @@
 // The glyph writer: one block of assembler source per glyph, and the end marker.
 #pragma once
 
-#include <array>
-#include <string_view>
+#include "dos_stream.h"
 
-struct dos_output;
+#include <array>
 
 // Slot 0 holds a glyph's header line, slots 1 to 8 its rows from the top.
-using glyph_lines = std::array<std::string_view, 9>;
+using glyph_lines = std::array<dos_line, 9>;
 
 // Appends the glyph's block: an empty line, the eight rows quoted as
 // comments and the .DATA.B line with the header as its comment.

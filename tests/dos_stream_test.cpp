@@ -15,9 +15,9 @@ std::vector<std::string> read_all_lines(std::string_view bytes)
     dos_input in;
     dos_open_memory(in, bytes);
     std::vector<std::string> lines;
-    std::string_view line;
+    dos_line line;
     while (dos_read_line(in, line) == read_result::line)
-        lines.emplace_back(line);
+        lines.push_back(std::string(line.text) + (line.has_lf ? "\n" : ""));
     return lines;
 }
 
