@@ -27,7 +27,7 @@ struct dos_input {
     std::string_view source;   // what is left of an in-memory input
     bool at_end = false;       // end of file or Ctrl-Z reached: nothing more to read
     bool failed = false;       // a read failed
-    std::vector<char> buf;     // grows only to hold lines longer than it
+    std::vector<char> buf;     // grows only when the kept and unread lines fill it
     std::size_t begin = 0;     // buf[begin, end) holds bytes not read yet
     std::size_t end = 0;
     std::size_t next_nul = 0;  // the first NUL in buf[begin, end), or end
@@ -68,8 +68,9 @@ void dos_open_memory(dos_output &out, std::string &sink);
 // Sets `line` to the next line: its bytes up to its LF, or up to the end of
 // the input, without CRs. A NUL ends the line's text as it ends a C string:
 // the rest of the line is read but not kept, LF included. Lines have no
-// length limit. The text is valid until the next call. A read error is
-// reported even when part of a line came before it.
+// length limit. The text is valid until the next call, or while it is kept
+// (dos_keep_from). A read error is reported even when part of a line came
+// before it.
 read_result dos_read_line(dos_input &in, dos_line &line);
 
 dos_line_ref dos_ref(const dos_input &in, dos_line line);
