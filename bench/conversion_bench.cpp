@@ -2,6 +2,7 @@
 #include "dos_stream.h"
 #include "font_generator.h"
 #include "font_reader.h"
+#include "glyph_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -55,6 +56,29 @@ void BM_ReadLines(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
 }
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
+
+// Writing alone: one glyph's block over and over.
+void BM_WriteGlyphs(benchmark::State &state)
+{
+    const std::string row = "\x81\x40\x81\x97\x81\x97\x81\x97\x81\x40\x81\x40\x81\x97\x81\x40; 0";
+    glyph_lines glyph;
+    glyph[0] = {":41", true};
+    for (std::size_t i = 1; i < glyph.size(); i++)
+        glyph[i] = {row, true};
+    std::string output;
+    auto fp_o = std::make_unique<dos_output>();
+    dos_open_memory(*fp_o, output);
+    std::size_t written = 0;
+    for (auto _ : state) {
+        output.clear();
+        for (int i = 0; i < 1000; i++)
+            write_glyph(glyph, *fp_o);
+        dos_flush(*fp_o);
+        written += output.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(written));
+}
+BENCHMARK(BM_WriteGlyphs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

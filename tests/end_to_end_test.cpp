@@ -2,7 +2,9 @@
 // its whole console output and its whole ANK8H.FNT compared byte for byte.
 #include "test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +46,23 @@ TEST(RunSequence, ExistingOutputIsTruncatedEvenWithoutGlyphs)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(dir.in_work(fnt)), "\x1A");
     EXPECT_EQ(run.console, dos(banner));
+}
+
+TEST(RunSequence, OutputIsCreatedWithTheUsualModeOrKeepsItsOwn)
+{
+    namespace fs = std::filesystem;
+    scratch_dir fresh, existing;
+    for (const scratch_dir *dir : {&fresh, &existing})
+        write_file(dir->in_work("zero.txt"), zero_source);
+    write_file(existing.in_work(fnt), old_output);
+    fs::permissions(existing.in_work(fnt), fs::perms::owner_read | fs::perms::owner_write);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(run_dotasm(fresh, {.args = {"zero.txt"}}).status, 0);
+    EXPECT_EQ(run_dotasm(existing, {.args = {"zero.txt"}}).status, 0);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(fresh.in_work(fnt)).permissions()), 0666 & ~mask);
+    EXPECT_EQ(fs::status(existing.in_work(fnt)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_file(existing.in_work(fnt)), zero_block + "\x1A");
 }
 
 TEST(RunSequence, OutputAsStandardInputIsRefused)
