@@ -18,7 +18,7 @@
 
 namespace {
 
-char src_file[10] = "ANK8H.FNT";
+const char src_file[10] = "ANK8H.FNT";
 
 constexpr dos_format banner = "Font file (8x8) --> %s (for Assemble)   05.01.13 Quil.\n";
 constexpr dos_format msg_not_found = "\033[31mfile not found %s\033[m\n";
