@@ -194,6 +194,20 @@ void reset(dos_output &out, int fd, std::string *sink)
     out.used = 0;
 }
 
+// Writes `format` with `arg` for its "%s", and an LF after `arg` when
+// `end_line` asks for one; a terminal gets it at once.
+void print_pieces(dos_output &out, const dos_format &format, std::string_view arg, bool end_line)
+{
+    dos_write(out, format.before);
+    if (format.has_arg)
+        dos_write(out, arg);
+    if (end_line)
+        dos_write(out, "\n");
+    dos_write(out, format.after);
+    if (out.unbuffered)
+        dos_flush(out);
+}
+
 } // namespace
 
 void dos_open_fd(dos_input &in, int fd)
@@ -268,23 +282,12 @@ void dos_write_slow(dos_output &out, std::string_view bytes)
 
 void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
 {
-    dos_write(out, format.before);
-    if (format.has_arg)
-        dos_write(out, arg);
-    dos_write(out, format.after);
-    if (out.unbuffered)
-        dos_flush(out);
+    print_pieces(out, format, arg, false);
 }
 
 void dos_print_line_slow(dos_output &out, const dos_format &format, dos_line line)
 {
-    dos_write(out, format.before);
-    dos_write(out, line.text);
-    if (line.has_lf)
-        dos_write(out, "\n");
-    dos_write(out, format.after);
-    if (out.unbuffered)
-        dos_flush(out);
+    print_pieces(out, format, line.text, line.has_lf);
 }
 
 bool dos_flush(dos_output &out)
