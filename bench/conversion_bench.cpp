@@ -1,11 +1,11 @@
 // The reading loop and the glyph writer on memory, without the disk.
-#include "dos_stream.h"
+#include "dos_input.h"
+#include "dos_output.h"
 #include "font_generator.h"
 #include "font_reader.h"
 #include "glyph_writer.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -25,17 +25,16 @@ void BM_ConvertFont(benchmark::State &state)
     const std::string &font = sample_font();
     std::string output, echo;
     dos_input fp_i;
-    auto fp_o = std::make_unique<dos_output>();
-    auto console = std::make_unique<dos_output>();
+    dos_output fp_o, console;
     for (auto _ : state) {
         output.clear();
         echo.clear();
-        dos_open_memory(fp_i, font);
-        dos_open_memory(*fp_o, output);
-        dos_open_memory(*console, echo);
-        read_font(fp_i, *fp_o, *console);
-        dos_flush(*fp_o);
-        dos_flush(*console);
+        dos_open(fp_i, memory_source(font));
+        dos_open(fp_o, memory_sink(output));
+        dos_open(console, memory_sink(echo));
+        read_font(fp_i, fp_o, console);
+        dos_flush(fp_o);
+        dos_flush(console);
         benchmark::DoNotOptimize(output.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
@@ -49,7 +48,7 @@ void BM_ReadLines(benchmark::State &state)
     dos_input fp_i;
     dos_line line;
     for (auto _ : state) {
-        dos_open_memory(fp_i, font);
+        dos_open(fp_i, memory_source(font));
         while (dos_read_line(fp_i, line) == read_result::line)
             benchmark::DoNotOptimize(line.text.data());
     }
@@ -66,14 +65,14 @@ void BM_WriteGlyphs(benchmark::State &state)
     for (std::size_t i = 1; i < glyph.size(); i++)
         glyph[i] = {row, true};
     std::string output;
-    auto fp_o = std::make_unique<dos_output>();
-    dos_open_memory(*fp_o, output);
+    dos_output fp_o;
+    dos_open(fp_o, memory_sink(output));
     std::size_t written = 0;
     for (auto _ : state) {
         output.clear();
         for (int i = 0; i < 1000; i++)
-            write_glyph(glyph, *fp_o);
-        dos_flush(*fp_o);
+            write_glyph(glyph, fp_o);
+        dos_flush(fp_o);
         written += output.size();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(written));

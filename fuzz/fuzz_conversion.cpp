@@ -2,7 +2,8 @@
 // writer, on memory. Beyond surviving, the result must have the shape of
 // the assembler source, agree with the rows it quotes, echo every line, and
 // match the converter's rules as the reference spells them out.
-#include "dos_stream.h"
+#include "dos_input.h"
+#include "dos_output.h"
 #include "font_reader.h"
 #include "glyph_writer.h"
 #include "reference_converter.h"
@@ -15,6 +16,14 @@
 #include <vector>
 
 namespace {
+
+// A buffer of a few bytes makes almost every line cross a refill, and long
+// lines come in pieces.
+#ifdef DOTASM_FUZZ_INPUT_BUFFER
+constexpr std::size_t fuzz_input_buffer_size = DOTASM_FUZZ_INPUT_BUFFER;
+#else
+constexpr std::size_t fuzz_input_buffer_size = dos_input_buffer_size;
+#endif
 
 void require(bool holds, const char *what)
 {
@@ -91,9 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static dos_output fp_o, console;
     std::string_view source(reinterpret_cast<const char *>(data), size);
     std::string output, echo;
-    dos_open_memory(fp_i, source);
-    dos_open_memory(fp_o, output);
-    dos_open_memory(console, echo);
+    dos_open(fp_i, memory_source(source), fuzz_input_buffer_size);
+    dos_open(fp_o, memory_sink(output));
+    dos_open(console, memory_sink(echo));
     require(read_font(fp_i, fp_o, console) == font_result::end_of_input, "memory is read to its end");
     write_end_marker(fp_o);
     require(dos_flush(fp_o) && dos_flush(console), "memory takes every write");

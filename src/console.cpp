@@ -3,79 +3,132 @@
 // bytes as they are.
 #include "console.h"
 
+#include "platform.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <iconv.h>
 #include <langinfo.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD"; // U+FFFD
 
-bool locale_is_utf8()
+iconv_t converter_of(const utf8_console &terminal)
 {
-    std::setlocale(LC_CTYPE, "");
+    return static_cast<iconv_t>(terminal.converter);
+}
+
+bool codeset_is_utf8()
+{
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Converts as much of `in` as iconv takes; returns false where it stopped
-// at a byte that begins no valid character.
-bool convert_valid_prefix(utf8_console &console, std::string_view &in)
+// UTF-8 collected for one write to the terminal.
+struct utf8_buffer {
+    char bytes[1024];
+    char *end = bytes;
+    std::size_t room = sizeof bytes;
+};
+
+bool write_out(utf8_console &terminal, utf8_buffer &buffer)
 {
-    char out[1024];
-    char *src = const_cast<char *>(in.data());
-    std::size_t src_left = in.size();
-    for (;;) {
-        char *dst = out;
-        std::size_t dst_left = sizeof out;
-        std::size_t done = iconv(console.cd, &src, &src_left, &dst, &dst_left);
-        int error = errno;
-        console.converted.append(out, static_cast<std::size_t>(dst - out));
-        in.remove_prefix(in.size() - src_left);
-        if (done != static_cast<std::size_t>(-1))
-            return true;
-        if (error == EILSEQ)
+    bool written = sink_write(terminal.out, {buffer.bytes, static_cast<std::size_t>(buffer.end - buffer.bytes)});
+    buffer.end = buffer.bytes;
+    buffer.room = sizeof buffer.bytes;
+    return written;
+}
+
+bool put_replacement(utf8_console &terminal, utf8_buffer &buffer)
+{
+    if (buffer.room < replacement.size() && !write_out(terminal, buffer))
+        return false;
+    std::memcpy(buffer.end, replacement.data(), replacement.size());
+    buffer.end += replacement.size();
+    buffer.room -= replacement.size();
+    return true;
+}
+
+// Converts and writes `cp932`; a lead byte at its very end waits in
+// `pending`. Any error but the three that iconv documents for its input
+// and output ends the conversion.
+bool convert(utf8_console &terminal, std::string_view cp932)
+{
+    utf8_buffer buffer;
+    char *from = const_cast<char *>(cp932.data());
+    std::size_t left = cp932.size();
+    while (left > 0) {
+        if (iconv(converter_of(terminal), &from, &left, &buffer.end, &buffer.room) != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            if (!write_out(terminal, buffer))
+                return false;
+        } else if (errno == EILSEQ) {
+            if (!put_replacement(terminal, buffer))
+                return false;
+            from++;
+            left--;
+        } else if (errno == EINVAL) {
+            terminal.pending = *from;
+            terminal.has_pending = true;
+            left = 0;
+        } else {
             return false;
-        if (error == EINVAL) { // a lead byte at the end: wait for its trail byte
-            console.pending.assign(in);
-            in = {};
-            return true;
         }
     }
+    return write_out(terminal, buffer);
 }
 
 } // namespace
 
-bool open_utf8_console(utf8_console &console, int fd)
+byte_sink console_sink(utf8_console &terminal, int fd)
 {
-    if (isatty(fd) != 1 || !locale_is_utf8())
+    byte_sink direct = descriptor_sink(fd);
+    if (!platform_is_terminal(fd))
+        return direct;
+    std::setlocale(LC_CTYPE, ""); // the character set the user's terminal expects
+    if (!codeset_is_utf8() || !utf8_open(terminal, direct))
+        return direct;
+    byte_sink converted;
+    converted.kind = sink_kind::utf8_terminal;
+    converted.terminal = &terminal;
+    return converted;
+}
+
+bool utf8_open(utf8_console &terminal, byte_sink out)
+{
+    iconv_t converter = iconv_open("UTF-8", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1))
         return false;
-    console.cd = iconv_open("UTF-8", "CP932");
-    return console.cd != reinterpret_cast<iconv_t>(-1);
+    terminal = utf8_console{};
+    terminal.converter = converter;
+    terminal.out = out;
+    return true;
 }
 
-std::string_view to_utf8(utf8_console &console, std::string_view cp932)
+bool utf8_write(utf8_console &terminal, std::string_view cp932)
 {
-    console.converted.clear();
-    std::string joined;
-    if (!console.pending.empty()) {
-        joined = console.pending + std::string(cp932);
-        console.pending.clear();
-        cp932 = joined;
+    while (terminal.has_pending && !cp932.empty()) {
+        const char pair[2] = {terminal.pending, cp932.front()};
+        terminal.has_pending = false;
+        if (!convert(terminal, {pair, sizeof pair}))
+            return false;
+        cp932.remove_prefix(1);
     }
-    while (!cp932.empty()) {
-        if (!convert_valid_prefix(console, cp932)) {
-            console.converted += replacement;
-            cp932.remove_prefix(1);
-        }
-    }
-    return console.converted;
+    return convert(terminal, cp932);
 }
 
-std::string_view finish_utf8(utf8_console &console)
+bool utf8_finish(utf8_console &terminal)
 {
-    bool unfinished = !console.pending.empty();
-    console.pending.clear();
-    return unfinished ? replacement : std::string_view{};
+    bool unfinished = terminal.has_pending;
+    terminal.has_pending = false;
+    return !unfinished || sink_write(terminal.out, replacement);
+}
+
+void utf8_close(utf8_console &terminal)
+{
+    if (terminal.converter)
+        iconv_close(converter_of(terminal));
+    terminal.converter = nullptr;
 }

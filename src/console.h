@@ -1,23 +1,31 @@
-// The console: Shift-JIS text shown on a UTF-8 terminal.
+// The console: Shift-JIS text shown on a terminal that expects UTF-8.
 #pragma once
 
-#include <iconv.h>
-#include <string>
+#include "byte_io.h"
+
 #include <string_view>
 
+// Converts code page 932 to UTF-8 on its way to `out`.
 struct utf8_console {
-    iconv_t cd = reinterpret_cast<iconv_t>(-1);
-    std::string pending;   // the lead byte of a character whose trail byte has not come yet
-    std::string converted; // what the last conversion produced
+    void *converter = nullptr; // the iconv descriptor
+    char pending = 0;          // a lead byte whose trail byte has not come yet
+    bool has_pending = false;
+    byte_sink out;
 };
 
-// True when fd is a terminal and the locale's character set is UTF-8;
-// prepares `console` for converting then.
-bool open_utf8_console(utf8_console &console, int fd);
+// Where the console's bytes go: through `terminal` when fd is a terminal
+// whose locale's character set is UTF-8, straight to fd otherwise.
+byte_sink console_sink(utf8_console &terminal, int fd);
 
-// Code page 932 to UTF-8. A byte that does not begin a valid character
-// becomes U+FFFD and the conversion goes on with the next byte. The view
-// stays valid until the next call.
-std::string_view to_utf8(utf8_console &console, std::string_view cp932);
-// What an unfinished character at the very end of the output becomes.
-std::string_view finish_utf8(utf8_console &console);
+// Prepares `terminal` to convert into `out`; false when the system cannot.
+bool utf8_open(utf8_console &terminal, byte_sink out);
+
+// Converts and writes. A byte that begins no valid character becomes
+// U+FFFD and the conversion goes on with the next byte; a character split
+// between two writes comes out whole.
+bool utf8_write(utf8_console &terminal, std::string_view cp932);
+
+// A character still unfinished at the end of the output becomes U+FFFD.
+bool utf8_finish(utf8_console &terminal);
+
+void utf8_close(utf8_console &terminal);

@@ -4,17 +4,16 @@
 // source; open the input, then the output; the reading loop; the end marker;
 // close both. Every message goes to standard output.
 #include "console.h"
-#include "dos_stream.h"
+#include "dos_input.h"
+#include "dos_output.h"
 #include "font_reader.h"
 #include "glyph_writer.h"
 #include "help_text.h"
+#include "platform.h"
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
+#include <cstdlib>
+#include <new>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,56 +25,42 @@ constexpr dos_format msg_not_open = "\033[31mfile not open %s\033[m\n";
 constexpr dos_format msg_same_file = "\033[31minput and output are both %s\033[m\n";
 constexpr dos_format msg_read_error = "\033[31mfile read error %s\033[m\n";
 constexpr dos_format msg_write_error = "\033[31mfile write error %s\033[m\n";
+constexpr dos_format msg_no_memory = "\033[31mnot enough memory\033[m\n";
 
 constexpr int exit_converted = 0;
 constexpr int exit_help = 1;
-constexpr int exit_failed = -1;
+constexpr int exit_failed = 255;
 
-// A closed standard descriptor would be handed to the first file opened,
-// and the console would then write into it.
-void keep_standard_descriptors_open()
-{
-    for (int fd = 0; fd <= 2; fd++)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
-            open("/dev/null", O_RDWR);
-}
+// The streams that must be flushed when memory runs out.
+dos_output *open_console = nullptr;
+dos_output *open_output = nullptr;
 
-// The font source, or -1 when it cannot be read; a directory is no font source.
-int open_font_source(const std::string &font_file)
+// The one place where a failed allocation ends up: what was written so far
+// is kept, the console says why the run ends, and nothing is thrown.
+[[noreturn]] void out_of_memory()
 {
-    int fd = open(font_file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-        close(fd);
-        return -1;
+    if (open_output)
+        dos_flush(*open_output);
+    if (open_console) {
+        dos_print(*open_console, msg_no_memory);
+        dos_close(*open_console);
     }
-    return fd;
-}
-
-// Whether the open input is the output file, under whatever name it was given.
-bool is_output_file(int input_fd)
-{
-    struct stat in, out;
-    return fstat(input_fd, &in) == 0 && stat(src_file, &out) == 0 && in.st_dev == out.st_dev &&
-           in.st_ino == out.st_ino;
-}
-
-int open_output()
-{
-    return open(src_file, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    std::_Exit(exit_failed);
 }
 
 int convert(int input_fd, int output_fd, const std::string &font_file, dos_output &console)
 {
-    static dos_input fp_i;
-    static dos_output fp_o;
-    dos_open_fd(fp_i, input_fd);
-    dos_open_fd(fp_o, output_fd);
+    dos_input fp_i;
+    dos_output fp_o;
+    dos_open(fp_i, descriptor_source(input_fd));
+    dos_open(fp_o, descriptor_sink(output_fd), platform_is_terminal(output_fd));
+    open_output = &fp_o;
     font_result result = read_font(fp_i, fp_o, console);
     if (result == font_result::end_of_input)
         write_end_marker(fp_o);
     dos_close(fp_i);
     bool written = dos_close(fp_o);
+    open_output = nullptr;
     if (result == font_result::read_error) {
         dos_print(console, msg_read_error, font_file);
         return exit_failed;
@@ -95,16 +80,16 @@ int run(int argc, char **argv, dos_output &console)
         return exit_help;
     }
     std::string font_file = argv[1];
-    int input_fd = open_font_source(font_file);
+    int input_fd = platform_open_font_source(font_file.c_str());
     if (input_fd < 0) {
         dos_print(console, msg_not_found, font_file);
         return exit_failed;
     }
-    if (is_output_file(input_fd)) {
+    if (platform_is_same_file(input_fd, src_file)) {
         dos_print(console, msg_same_file, src_file);
         return exit_failed;
     }
-    int output_fd = open_output();
+    int output_fd = platform_open_output(src_file);
     if (output_fd < 0) {
         dos_print(console, msg_not_open, src_file);
         return exit_failed;
@@ -116,14 +101,12 @@ int run(int argc, char **argv, dos_output &console)
 
 int main(int argc, char **argv)
 {
-    keep_standard_descriptors_open();
-    // A console that goes away must not end the conversion.
-    std::signal(SIGPIPE, SIG_IGN);
-    static dos_output console;
-    dos_open_fd(console, STDOUT_FILENO);
-    static utf8_console terminal;
-    if (open_utf8_console(terminal, STDOUT_FILENO))
-        console.utf8 = &terminal;
+    std::set_new_handler(out_of_memory);
+    platform_start();
+    dos_output console;
+    utf8_console terminal;
+    dos_open(console, console_sink(terminal, console_descriptor), platform_is_terminal(console_descriptor));
+    open_console = &console;
     int status = run(argc, argv, console);
     dos_close(console);
     return status;

@@ -1,10 +1,12 @@
 // The reading loop. Blank lines are skipped anywhere; a line starting with
-// ':' is a header and starts a glyph; any other line is a row, and the
-// eighth row after a header completes the glyph.
+// ':' is a header and starts a glyph, in slot 0; any other line is a row,
+// and the ninth line of a group completes the glyph. The first line of a
+// group takes the header's slot whatever it holds.
 #include "font_reader.h"
 
-#include "dos_stream.h"
+#include "dos_output.h"
 #include "glyph_writer.h"
+#include "line_slot.h"
 
 #include <array>
 
@@ -22,44 +24,72 @@ bool is_header(dos_line line)
     return line.text.starts_with(':');
 }
 
-// The glyph's lines, which stay in the input buffer while it is read.
-glyph_lines lines_of(const dos_input &fp_i, const std::array<dos_line_ref, 9> &font_buf)
+// Echoes and stores a line that comes in pieces, as its pieces arrive.
+read_result take_long_line(dos_input &fp_i, dos_output &console, dos_line piece, line_slot &slot)
+{
+    dos_print_begin(console, echo_format, piece.text);
+    slot_assign(slot, piece);
+    while (piece.continues) {
+        read_result got = dos_read_line(fp_i, piece);
+        if (got != read_result::line)
+            return got;
+        dos_print_more(console, piece.text);
+        slot_append(slot, piece.text);
+    }
+    slot.has_lf = piece.has_lf;
+    dos_print_end(console, echo_format, piece.has_lf);
+    return read_result::line;
+}
+
+read_result take_line(dos_input &fp_i, dos_output &console, dos_line line, line_slot &slot)
+{
+    if (line.continues)
+        return take_long_line(fp_i, console, line, slot);
+    dos_print_line(console, echo_format, line);
+    slot_assign(slot, line);
+    return read_result::line;
+}
+
+glyph_lines lines_of(const std::array<line_slot, 9> &font_buf)
 {
     glyph_lines lines;
     for (std::size_t i = 0; i < lines.size(); i++)
-        lines[i] = dos_line_at(fp_i, font_buf[i]);
+        lines[i] = slot_line(font_buf[i]);
     return lines;
+}
+
+font_result result_of(read_result got)
+{
+    return got == read_result::read_error ? font_result::read_error : font_result::end_of_input;
 }
 
 } // namespace
 
 font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
 {
-    std::array<dos_line_ref, 9> font_buf;
+    std::array<line_slot, 9> font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
     for (;;) {
         dos_line line;
         read_result got = dos_read_line(fp_i, line);
-        if (got == read_result::end_of_input)
-            return font_result::end_of_input;
-        if (got == read_result::read_error)
-            return font_result::read_error;
-        dos_print_line(console, echo_format, line);
-        if (is_blank(line))
+        if (got != read_result::line)
+            return result_of(got);
+        if (is_blank(line)) {
+            dos_print_line(console, echo_format, line);
             continue;
+        }
         if (is_header(line))
             row_ct = 0; // a header always starts its glyph: an unfinished one is dropped
-        font_buf[row_ct] = dos_ref(fp_i, line);
-        if (row_ct == 0)
-            dos_keep_from(fp_i, font_buf[0].at);
+        got = take_line(fp_i, console, line, font_buf[row_ct]);
+        if (got != read_result::line)
+            return result_of(got);
         if (row_ct < 8) {
             row_ct++;
             continue;
         }
-        write_glyph(lines_of(fp_i, font_buf), fp_o);
+        write_glyph(lines_of(font_buf), fp_o);
         if (fp_o.failed)
             return font_result::write_error;
-        dos_keep_from(fp_i, dos_keep_none);
         row_ct = 0;
     }
 }

@@ -1,7 +1,7 @@
 // The glyph writer: packs each dot row into a byte and writes the block.
 #include "glyph_writer.h"
 
-#include "dos_stream.h"
+#include "dos_output.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,6 +43,9 @@ std::uint8_t encode_row(std::string_view row)
 }
 
 constexpr dos_format comment_line = "\t\t; %s";
+constexpr std::string_view directive = "\t.DATA.B\t";
+constexpr std::size_t hex_constant_size = 5; // H'nnn
+constexpr std::size_t data_bytes_size = directive.size() + 8 * hex_constant_size + 7; // and seven commas
 constexpr dos_format data_line_end = "\t; %s";
 
 // Writes the quoting line. It always ends the line, also where the quoted
@@ -65,10 +68,9 @@ char *put_hex_constant(char *p, unsigned value)
 }
 
 // "\t.DATA.B\t" and the eight row bytes, "H'nnn" each, joined by ",".
-std::string_view format_data_bytes(const glyph_lines &font_buf, char (&out)[64])
+std::string_view format_data_bytes(const glyph_lines &font_buf, char (&out)[data_bytes_size])
 {
     char *p = out;
-    constexpr std::string_view directive = "\t.DATA.B\t";
     p = std::copy(directive.begin(), directive.end(), p);
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
         p = put_hex_constant(p, encode_row(font_buf[row_ct].text));
@@ -85,7 +87,7 @@ void write_glyph(const glyph_lines &font_buf, dos_output &fp_o)
     dos_write(fp_o, "\n");
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
         write_quoted(fp_o, comment_line, font_buf[row_ct]);
-    char data_line[64];
+    char data_line[data_bytes_size];
     dos_write(fp_o, format_data_bytes(font_buf, data_line));
     write_quoted(fp_o, data_line_end, font_buf[0]);
 }

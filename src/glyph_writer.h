@@ -1,7 +1,7 @@
 // The glyph writer: one block of assembler source per glyph, and the end marker.
 #pragma once
 
-#include "dos_stream.h"
+#include "dos_output.h"
 
 #include <array>
 

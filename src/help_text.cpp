@@ -3,7 +3,7 @@
 // above each piece shows the same text for reading.
 #include "help_text.h"
 
-#include "dos_stream.h"
+#include "dos_output.h"
 
 namespace {
 

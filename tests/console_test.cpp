@@ -7,27 +7,50 @@ namespace {
 
 struct utf8_terminal : testing::Test {
     utf8_console console;
-    void SetUp() override { console.cd = iconv_open("UTF-8", "CP932"); }
-    void TearDown() override { iconv_close(console.cd); }
-    std::string convert(std::string_view cp932) { return std::string(to_utf8(console, cp932)); }
+    std::string screen;
+    void SetUp() override { ASSERT_TRUE(utf8_open(console, memory_sink(screen))); }
+    void TearDown() override { utf8_close(console); }
+    std::string convert(std::string_view cp932)
+    {
+        screen.clear();
+        EXPECT_TRUE(utf8_write(console, cp932));
+        return screen;
+    }
 };
 
 TEST_F(utf8_terminal, CharacterSplitAcrossWritesComesOutWhole)
 {
     EXPECT_EQ(convert("\033[34m\x81"), "\033[34m");
     EXPECT_EQ(convert("\x97\r\n"), "＠\r\n");
-    EXPECT_EQ(finish_utf8(console), "");
+    screen.clear();
+    EXPECT_TRUE(utf8_finish(console));
+    EXPECT_EQ(screen, "");
 }
 
 TEST_F(utf8_terminal, LeadByteAtTheVeryEndIsReplaced)
 {
     EXPECT_EQ(convert("a\x81"), "a");
-    EXPECT_EQ(finish_utf8(console), "\uFFFD");
+    screen.clear();
+    EXPECT_TRUE(utf8_finish(console));
+    EXPECT_EQ(screen, "\uFFFD");
 }
 
 TEST_F(utf8_terminal, InvalidBytesAreReplacedOneByOne)
 {
     EXPECT_EQ(convert("\x80\xA0\x81 \xFF\x81\x97"), "\uFFFD\uFFFD\uFFFD \uFFFD＠");
+    EXPECT_EQ(convert("\x81"), "");
+    EXPECT_EQ(convert("\xFF\x81"), "\uFFFD\uFFFD"); // no character begins 0x81 0xFF
+    EXPECT_EQ(convert("\x97"), "＠");
+}
+
+TEST_F(utf8_terminal, LongTextComesOutWhole)
+{
+    std::string cp932, utf8;
+    for (int i = 0; i < 3000; i++) {
+        cp932 += i % 7 ? "\x81\x97" : "\xFF";
+        utf8 += i % 7 ? "＠" : "\uFFFD";
+    }
+    EXPECT_EQ(convert(cp932), utf8);
 }
 
 } // namespace

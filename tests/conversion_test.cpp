@@ -21,12 +21,6 @@ std::string join(const std::vector<std::string> &lines)
     return out;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 std::string row(std::string_view pattern, int number)
 {
     return cells(pattern) + "; " + std::to_string(number) + "\n";

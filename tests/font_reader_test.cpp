@@ -1,12 +1,13 @@
-// The reading loop on memory: a glyph's lines stay in the input buffer
-// while it is read, so glyphs that straddle a buffer fill, or that are
-// larger than the buffer, must come out as they went in.
-#include "dos_stream.h"
+// The reading loop on memory and on fake files: glyphs that straddle a
+// buffer fill or are larger than the buffer, sources that give a few bytes
+// at a time, and files that fail in the middle.
+#include "dos_input.h"
+#include "dos_output.h"
 #include "font_reader.h"
+#include "glyph_writer.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -15,18 +16,19 @@ struct converted {
     font_result result;
 };
 
-converted convert_in_memory(const std::string &source)
+converted convert(byte_source source, std::size_t buffer_size = dos_input_buffer_size)
 {
     converted c;
     dos_input in;
-    auto out = std::make_unique<dos_output>();
-    auto console = std::make_unique<dos_output>();
-    dos_open_memory(in, source);
-    dos_open_memory(*out, c.output);
-    dos_open_memory(*console, c.echo);
-    c.result = read_font(in, *out, *console);
-    dos_flush(*out);
-    dos_flush(*console);
+    dos_output out, console;
+    dos_open(in, source, buffer_size);
+    dos_open(out, memory_sink(c.output));
+    dos_open(console, memory_sink(c.echo));
+    c.result = read_font(in, out, console);
+    if (c.result == font_result::end_of_input)
+        write_end_marker(out);
+    dos_flush(out);
+    dos_flush(console);
     return c;
 }
 
@@ -45,7 +47,7 @@ TEST(ReadingLoop, GlyphsAcrossBufferFillsComeOutWhole)
 {
     std::string source, expected;
     std::vector<std::string> echoed;
-    for (std::size_t k = 0; source.size() < 3 * dos_buffer_size; k++) {
+    for (std::size_t k = 0; source.size() < 3 * dos_input_buffer_size; k++) {
         std::string header = ":" + std::to_string(k) + "\n";
         std::vector<std::string> rows = glyph_rows(k % 53);
         source += header + "\n";
@@ -55,15 +57,15 @@ TEST(ReadingLoop, GlyphsAcrossBufferFillsComeOutWhole)
         echoed.insert(echoed.end(), rows.begin(), rows.end());
         expected += block(rows, bytes_of_rows, header);
     }
-    converted c = convert_in_memory(dos(source));
+    converted c = convert(memory_source(dos(source)));
     EXPECT_EQ(c.result, font_result::end_of_input);
-    EXPECT_EQ(c.output, dos(expected));
+    EXPECT_EQ(c.output, dos(expected) + "\x1A");
     EXPECT_EQ(c.echo, dos(echo(echoed)));
 }
 
 TEST(ReadingLoop, GlyphLargerThanTheBufferComesOutWhole)
 {
-    std::vector<std::string> huge = glyph_rows(dos_buffer_size / 3);
+    std::vector<std::string> huge = glyph_rows(dos_input_buffer_size + 7);
     std::vector<std::string> small = glyph_rows(1);
     std::string source = ":41\n", expected = block(huge, bytes_of_rows, ":41\n") + block(small, bytes_of_rows, ":42\n");
     for (const std::string &row : huge)
@@ -71,8 +73,57 @@ TEST(ReadingLoop, GlyphLargerThanTheBufferComesOutWhole)
     source += ":42\n";
     for (const std::string &row : small)
         source += row;
-    converted c = convert_in_memory(dos(source));
-    EXPECT_EQ(c.output, dos(expected));
+    converted c = convert(memory_source(dos(source)));
+    EXPECT_EQ(c.output, dos(expected) + "\x1A");
+    EXPECT_EQ(c.echo, dos(echo(std::vector<std::string>{":41\n"} + huge + std::vector<std::string>{":42\n"} + small)));
+}
+
+// The help screen's zero, with a long header remark, NULs, lone CRs and
+// stray headers: the same conversion whatever the reads and the buffer.
+TEST(ReadingLoop, ShortReadsAndSmallBuffersConvertTheSame)
+{
+    using namespace std::string_literals;
+    const std::string source = zero_source + ":31 " + std::string(70, 'r') + "\r\n" + zero_source.substr(5) +
+                               ":32\r\n:33\0x\r\n"s + zero_source.substr(5, 40) + "\r" + zero_source.substr(45);
+    const reference_result expected = reference_convert(source);
+    for (std::size_t per_read : {1, 3, 64}) {
+        for (std::size_t buffer_size : {1, 4, 19, 1000}) {
+            io_fake fake{.bytes = source, .most_per_call = per_read};
+            converted c = convert(fake_source(fake), buffer_size);
+            EXPECT_EQ(c.output, expected.output) << per_read << " bytes a read, buffer of " << buffer_size;
+            EXPECT_EQ(c.echo, expected.echo) << per_read << " bytes a read, buffer of " << buffer_size;
+        }
+    }
+}
+
+TEST(ReadingLoop, ReadErrorInTheMiddleStopsTheLoop)
+{
+    io_fake fake{.bytes = zero_source + zero_source, .fail_at = zero_source.size() + 10};
+    fake.most_per_call = 5;
+    converted c = convert(fake_source(fake));
+    EXPECT_EQ(c.result, font_result::read_error);
+    EXPECT_EQ(c.output, zero_block);
+}
+
+// Once ANK8H.FNT cannot be written, nothing more is read: a font far
+// larger than the output buffer stops soon after the failed flush.
+TEST(ReadingLoop, WriteErrorStopsTheLoop)
+{
+    std::string source;
+    while (source.size() < 8 * dos_output_buffer_size)
+        source += zero_source;
+    io_fake input{.bytes = source};
+    input.most_per_call = 4096;
+    io_fake output;
+    output.fail_at = dos_output_buffer_size + 100;
+    dos_input in;
+    dos_output out, console;
+    std::string echo_bytes;
+    dos_open(in, fake_source(input));
+    dos_open(out, fake_sink(output));
+    dos_open(console, memory_sink(echo_bytes));
+    EXPECT_EQ(read_font(in, out, console), font_result::write_error);
+    EXPECT_LT(input.read_at, 3 * dos_output_buffer_size);
 }
 
 } // namespace

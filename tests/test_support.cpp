@@ -147,6 +147,12 @@ run_result run_dotasm(const scratch_dir &dir, const run_options &options)
     return result;
 }
 
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::string echo(const std::vector<std::string> &lines)
 {
     std::string out;

@@ -75,6 +75,8 @@ inline constexpr std::string_view help_screen_utf8 =
     "\u3000\u3000ソースファイルへ変更し、「 ANK8H.FNT 」として出力する。\n"
     "\u3000\u3000注：出力ファイル名は  ANK8H.FNT  固定\n"
     "\033[m\n";
+// Two lists of lines, one after the other.
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b);
 // The echo of each line as read: blue, then back to the default colour.
 std::string echo(const std::vector<std::string> &lines);
 // A row drawn with '#' for '＠' and '.' for a full-width space.

@@ -1,0 +1,158 @@
+// Sources and sinks: one switch on the kind in each operation.
+#include "byte_io.h"
+
+#include "console.h"
+#include "platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// How many of `wanted` bytes a fake moves in one call, or -1 when the call
+// reaches past its failing byte.
+long fake_take(const io_fake &fake, std::size_t done, std::size_t wanted)
+{
+    std::size_t n = std::min(wanted, fake.most_per_call);
+    if (n > 0 && done + n > fake.fail_at)
+        return -1;
+    return static_cast<long>(n);
+}
+
+long fake_read(io_fake &fake, char *to, std::size_t room)
+{
+    long n = fake_take(fake, fake.read_at, std::min(room, fake.bytes.size() - fake.read_at));
+    if (n > 0) {
+        std::memcpy(to, fake.bytes.data() + fake.read_at, static_cast<std::size_t>(n));
+        fake.read_at += static_cast<std::size_t>(n);
+    }
+    return n;
+}
+
+long fake_write(io_fake &fake, std::string_view bytes)
+{
+    long n = fake_take(fake, fake.bytes.size(), bytes.size());
+    if (n > 0)
+        fake.bytes.append(bytes.data(), static_cast<std::size_t>(n));
+    return n;
+}
+
+// One write of a sink: how many bytes it took, or -1.
+long write_some(byte_sink &sink, std::string_view bytes)
+{
+    switch (sink.kind) {
+    case sink_kind::descriptor:
+        return platform_write(sink.fd, bytes.data(), bytes.size());
+    case sink_kind::memory:
+        sink.memory->append(bytes);
+        return static_cast<long>(bytes.size());
+    case sink_kind::utf8_terminal:
+        return utf8_write(*sink.terminal, bytes) ? static_cast<long>(bytes.size()) : -1;
+    case sink_kind::fake:
+        return fake_write(*sink.fake, bytes);
+    }
+    return -1;
+}
+
+} // namespace
+
+byte_source descriptor_source(int fd)
+{
+    byte_source source;
+    source.kind = source_kind::descriptor;
+    source.fd = fd;
+    return source;
+}
+
+byte_source memory_source(std::string_view bytes)
+{
+    byte_source source;
+    source.memory = bytes;
+    return source;
+}
+
+byte_source fake_source(io_fake &fake)
+{
+    byte_source source;
+    source.kind = source_kind::fake;
+    source.fake = &fake;
+    return source;
+}
+
+byte_sink descriptor_sink(int fd)
+{
+    byte_sink sink;
+    sink.kind = sink_kind::descriptor;
+    sink.fd = fd;
+    return sink;
+}
+
+byte_sink memory_sink(std::string &bytes)
+{
+    byte_sink sink;
+    sink.memory = &bytes;
+    return sink;
+}
+
+byte_sink fake_sink(io_fake &fake)
+{
+    byte_sink sink;
+    sink.kind = sink_kind::fake;
+    sink.fake = &fake;
+    return sink;
+}
+
+long source_read(byte_source &source, char *to, std::size_t room)
+{
+    switch (source.kind) {
+    case source_kind::descriptor:
+        return platform_read(source.fd, to, room);
+    case source_kind::memory: {
+        std::size_t n = std::min(source.memory.size(), room);
+        std::memcpy(to, source.memory.data(), n);
+        source.memory.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+    case source_kind::fake:
+        return fake_read(*source.fake, to, room);
+    }
+    return -1;
+}
+
+bool sink_write(byte_sink &sink, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        long n = write_some(sink, bytes);
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool sink_finish(byte_sink &sink)
+{
+    return sink.kind != sink_kind::utf8_terminal || utf8_finish(*sink.terminal);
+}
+
+bool sink_close(byte_sink &sink)
+{
+    switch (sink.kind) {
+    case sink_kind::descriptor:
+        return platform_close(sink.fd);
+    case sink_kind::utf8_terminal:
+        utf8_close(*sink.terminal);
+        return sink_close(sink.terminal->out);
+    case sink_kind::memory:
+    case sink_kind::fake:
+        return true;
+    }
+    return false;
+}
+
+void source_close(byte_source &source)
+{
+    if (source.kind == source_kind::descriptor)
+        platform_close(source.fd);
+    source.fd = -1;
+}

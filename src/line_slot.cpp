@@ -1,0 +1,73 @@
+// Line slots: the bytes of a line kept inline or on the heap.
+#include "line_slot.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Allocation failures go to the one handler that the program installs.
+char *reallocate(char *p, std::size_t size)
+{
+    for (;;) {
+        if (void *q = std::realloc(p, size))
+            return static_cast<char *>(q);
+        std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            std::abort();
+        handler();
+    }
+}
+
+char *bytes_of(line_slot &slot)
+{
+    return slot.size <= slot_inline_size ? slot.inline_bytes : slot.heap.get();
+}
+
+void copy(char *to, std::string_view from)
+{
+    if (!from.empty()) // an empty view may have no bytes at all
+        std::memcpy(to, from.data(), from.size());
+}
+
+// Makes room for `size` bytes. The heap grows by half at a time: a very
+// long line then costs about its own size, as realloc moves large blocks
+// without copying them.
+char *reserve(line_slot &slot, std::size_t size)
+{
+    if (size <= slot_inline_size)
+        return slot.inline_bytes;
+    if (size > slot.heap_capacity) {
+        std::size_t capacity = std::max(size, slot.heap_capacity + slot.heap_capacity / 2);
+        slot.heap.reset(reallocate(slot.heap.release(), capacity));
+        slot.heap_capacity = capacity;
+    }
+    return slot.heap.get();
+}
+
+} // namespace
+
+void slot_assign(line_slot &slot, dos_line line)
+{
+    copy(reserve(slot, line.text.size()), line.text);
+    slot.size = line.text.size();
+    slot.has_lf = line.has_lf;
+}
+
+void slot_append(line_slot &slot, std::string_view piece)
+{
+    std::size_t size = slot.size + piece.size();
+    char *old_bytes = bytes_of(slot);
+    char *bytes = reserve(slot, size);
+    if (old_bytes == slot.inline_bytes && bytes != slot.inline_bytes)
+        copy(bytes, {slot.inline_bytes, slot.size});
+    copy(bytes + slot.size, piece);
+    slot.size = size;
+}
+
+dos_line slot_line(const line_slot &slot)
+{
+    const char *bytes = slot.size <= slot_inline_size ? slot.inline_bytes : slot.heap.get();
+    return {{bytes, slot.size}, slot.has_lf};
+}

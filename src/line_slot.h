@@ -1,0 +1,34 @@
+// A line slot: one line of the glyph being gathered, copied out of the
+// input buffer. A usual row line fits in the slot itself; a longer line
+// takes heap storage, grown as its pieces arrive.
+#pragma once
+
+#include "dos_input.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+// Sixteen bytes of cells, "; " and the row number, CR LF: a usual row line
+// with some room for a longer remark.
+inline constexpr std::size_t slot_inline_size = 48;
+
+struct free_bytes {
+    void operator()(char *p) const { std::free(p); }
+};
+
+struct line_slot {
+    std::size_t size = 0;
+    bool has_lf = false;
+    std::size_t heap_capacity = 0;
+    std::unique_ptr<char, free_bytes> heap;
+    char inline_bytes[slot_inline_size];
+};
+
+// Replaces the slot's line with `line`, or with the first piece of it.
+void slot_assign(line_slot &slot, dos_line line);
+// Adds a further piece of the line.
+void slot_append(line_slot &slot, std::string_view piece);
+// The slot's line as the glyph writer reads it.
+dos_line slot_line(const line_slot &slot);

@@ -1,0 +1,88 @@
+// Writing DOS text: CR LF at every fill level of the buffer, and sinks that
+// take a few bytes at a time, fail, or are a terminal.
+#include "dos_output.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+constexpr dos_format quoted = "\t\t; %s";
+constexpr dos_format two_lines = "<\n%s>\n";
+
+TEST(DosOutput, EveryLfBecomesCrLfAcrossBufferFlushes)
+{
+    std::string sink;
+    dos_output out;
+    dos_open(out, memory_sink(sink));
+    const std::string first(dos_output_buffer_size - 1, 'a');
+    dos_write(out, first + "\n\x1A\n");
+    EXPECT_TRUE(dos_close(out));
+    EXPECT_EQ(sink, first + "\r\n\x1A\r\n");
+}
+
+// The inline paths copy straight into the buffer: every fill level near its
+// end, with lines of the lengths that take each copy, must come out whole
+// and never write past the buffer (the sanitizer build checks that).
+TEST(DosOutput, InlinePathsAtEveryFillLevelNearTheEnd)
+{
+    for (std::size_t left = 0; left <= 64; left++) {
+        for (std::size_t length : {0, 1, 15, 16, 17, 31, 32, 33, 47}) {
+            std::string sink;
+            dos_output out;
+            dos_open(out, memory_sink(sink));
+            const std::string filler(dos_output_buffer_size - left, 'f');
+            dos_write(out, filler);
+            const std::string text(length, 'x');
+            dos_print_line(out, quoted, {text, true});
+            dos_write(out, "\n");
+            dos_print_line(out, two_lines, {text, false});
+            dos_print_line(out, quoted, {text, false});
+            ASSERT_TRUE(dos_close(out));
+            EXPECT_EQ(sink, filler + "\t\t; " + text + "\r\n\r\n<\r\n" + text + ">\r\n\t\t; " + text)
+                << left << " bytes left, a line of " << length;
+        }
+    }
+}
+
+TEST(DosOutput, ShortWritesLoseNothing)
+{
+    io_fake fake;
+    fake.most_per_call = 3;
+    dos_output out;
+    dos_open(out, fake_sink(fake));
+    const std::string text(2 * dos_output_buffer_size + 5, 'a');
+    dos_print_line(out, quoted, {text, true});
+    EXPECT_TRUE(dos_close(out));
+    EXPECT_EQ(fake.bytes, "\t\t; " + text + "\r\n");
+}
+
+TEST(DosOutput, FailedWriteIsReportedAndLaterWritesAreDropped)
+{
+    io_fake fake;
+    fake.fail_at = 10;
+    dos_output out;
+    dos_open(out, fake_sink(fake));
+    dos_write(out, "0123456789abcdef");
+    EXPECT_FALSE(dos_flush(out));
+    dos_write(out, "more");
+    EXPECT_FALSE(dos_close(out));
+    EXPECT_EQ(fake.bytes, "");
+}
+
+TEST(DosOutput, TerminalGetsEveryPrintAtOnce)
+{
+    std::string sink;
+    dos_output out;
+    dos_open(out, memory_sink(sink), true);
+    dos_print_line(out, quoted, {"row", true});
+    EXPECT_EQ(sink, "\t\t; row\r\n");
+    dos_print(out, two_lines, "name");
+    EXPECT_EQ(sink, "\t\t; row\r\n<\r\nname>\r\n");
+    dos_print_begin(out, quoted, "lo");
+    dos_print_more(out, "ng");
+    dos_print_end(out, quoted, true);
+    EXPECT_EQ(sink, "\t\t; row\r\n<\r\nname>\r\n\t\t; long\r\n");
+}
+
+} // namespace
