@@ -148,7 +148,7 @@ read_result skip_nul_tail(dos_input &in, dos_line &line)
     }
     in.in_nul_tail = false;
     in.mid_line = false;
-    line = {};
+    line = {{in.buf.data(), 0}, false, false};
     return read_result::line;
 }
 

@@ -74,13 +74,18 @@ TEST(RunSequence, OutputAsStandardInputIsRefused)
     EXPECT_EQ(read_file(dir.in_work(fnt)), zero_source);
 }
 
-TEST(RunSequence, PipesAndDevicesAreFontSources)
+TEST(RunSequence, PipeIsAFontSource)
 {
     scratch_dir dir;
-    write_file(dir.root + "/zero.txt", zero_source);
-    run_result run = run_dotasm(dir, {.args = {"/dev/stdin"}, .stdin_path = dir.root + "/zero.txt"});
+    std::string source, blocks;
+    for (int i = 0; i < 1000; i++) { // far more than a pipe holds at once
+        source += zero_source;
+        blocks += zero_block;
+    }
+    run_result run = run_dotasm(dir, {.args = {"/dev/stdin"}, .stdin_pipe = source});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_file(dir.in_work(fnt)), zero_block + "\x1A");
+    EXPECT_EQ(read_file(dir.in_work(fnt)), blocks + "\x1A");
+    EXPECT_EQ(run.errors, "");
 }
 
 TEST(SampleFont, ConvertsEveryPrintableCharacter)

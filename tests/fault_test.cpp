@@ -20,6 +20,7 @@ enum class before_run {
     output_is_directory,   // ANK8H.FNT a directory
     input_directory,       // old ANK8H.FNT, and a directory "subdir"
     output_holds_font,     // ANK8H.FNT holds the font source, with a hard and a symbolic link to it
+    output_links_to_font,  // ANK8H.FNT a symbolic link to the font source
 };
 
 // What ANK8H.FNT holds after the run.
@@ -57,6 +58,9 @@ void prepare(const scratch_dir &dir, before_run kind)
         write_file(dir.in_work(fnt), zero_source);
         std::filesystem::create_hard_link(dir.in_work(fnt), dir.in_work("hard.txt"));
         std::filesystem::create_symlink(fnt, dir.in_work("soft.txt"));
+        break;
+    case before_run::output_links_to_font:
+        std::filesystem::create_symlink("font.txt", dir.in_work(fnt));
         break;
     }
 }
@@ -103,8 +107,8 @@ const fault_case cases[] = {
      false, "file not found missing.txt"},
     {"InputIsDirectory", before_run::input_directory, "subdir", console_kind::captured, 255,
      after_run::old_output, false, "file not found subdir"},
-    {"OptionLikeArgumentIsAFileName", before_run::old_output, "/?", console_kind::captured, 255,
-     after_run::old_output, false, "file not found /?"},
+    {"OptionLikeArgumentIsAFileName", before_run::old_output, "-?", console_kind::captured, 255,
+     after_run::old_output, false, "file not found -?"},
     {"EmptyArgument", before_run::old_output, "", console_kind::captured, 255, after_run::old_output, false,
      "file not found "},
     {"LongArgumentIsKeptWhole", before_run::old_output, long_name, console_kind::captured, 255,
@@ -116,6 +120,8 @@ const fault_case cases[] = {
     {"InputIsOutputByHardLink", before_run::output_holds_font, "hard.txt", console_kind::captured, 255,
      after_run::font_source, false, "input and output are both ANK8H.FNT"},
     {"InputIsOutputBySymbolicLink", before_run::output_holds_font, "soft.txt", console_kind::captured, 255,
+     after_run::font_source, false, "input and output are both ANK8H.FNT"},
+    {"OutputIsSymbolicLinkToInput", before_run::output_links_to_font, "font.txt", console_kind::captured, 255,
      after_run::font_source, false, "input and output are both ANK8H.FNT"},
     {"ReadErrorStopsTheRun", before_run::old_output, "/proc/self/mem", console_kind::captured, 255,
      after_run::empty, false, "file read error /proc/self/mem"},
@@ -175,6 +181,31 @@ TEST(Fault, FiftyMegabyteLineBetweenGlyphs)
     for (std::size_t i = 0; i < line.size(); i += 4096)
         line[i] = '\x81'; // a lone lead byte here and there
     expect_converted_by_the_rules(zero_source + "\r\n" + line + "\r\n" + zero_source);
+}
+
+// Out of memory, the run ends with a message and keeps what it wrote: the
+// glyph before the one whose row does not fit is in ANK8H.FNT.
+TEST(Fault, RowLargerThanTheMemoryAllowed)
+{
+#ifdef DOTASM_SANITIZE
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    const std::size_t limit = 64 << 20;
+    const std::string row(2 * limit, 'x');
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), zero_source + ":31\r\n" + row + "\r\n");
+    run_result run = run_dotasm(dir, {.args = {"font.txt"}, .address_space = limit});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(read_file(dir.in_work(fnt)), zero_block);
+    const std::string before = dos(std::string(banner) + echo(zero_lines) + echo({":31\n"})) + "\033[34m";
+    const std::string after = dos(message("not enough memory"));
+    ASSERT_GT(run.console.size(), before.size() + after.size());
+    EXPECT_EQ(run.console.substr(0, before.size()), before);
+    EXPECT_EQ(run.console.substr(run.console.size() - after.size()), after);
+    std::string_view echoed_row(run.console);
+    echoed_row = echoed_row.substr(before.size(), echoed_row.size() - before.size() - after.size());
+    EXPECT_EQ(echoed_row.find_first_not_of('x'), std::string_view::npos) << "the row's echo as far as it got";
 }
 
 TEST(Fault, RandomBytes)

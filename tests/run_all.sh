@@ -2,22 +2,31 @@
 # Builds and runs every test: the suite in a release build (memcheck
 # included where valgrind is installed), the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
-# bounded time (FUZZ_SECONDS, 60 by default). Stops at the first failure.
+# bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
+# bytes, so that lines cross buffer refills everywhere. Stops at the first
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+passed=0
 
-cmake -B build
+cmake -B build -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+passed=$((passed + 1))
 
-CXX=clang++ cmake -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTASM_SANITIZE=ON -DDOTASM_FUZZ=ON
+CXX=clang++ cmake -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTASM_TESTS=ON \
+  -DDOTASM_SANITIZE=ON -DDOTASM_FUZZ=ON -DDOTASM_FUZZ_INPUT_BUFFER=3 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+passed=$((passed + 1))
 
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-cp fuzz/seeds/* examples/* "$corpus"
+fuzz_dir=build-sanitize/fuzz-run
+rm -rf "$fuzz_dir"
+mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
+cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
 build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
-  -print_final_stats=1 "$corpus"
-echo "suites: 3 passed, 0 failed"
+  -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+passed=$((passed + 1))
+
+echo "suites: $passed passed, 0 failed"

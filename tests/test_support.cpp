@@ -9,6 +9,7 @@
 #include <iconv.h>
 #include <iterator>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,24 +120,63 @@ int exit_code(pid_t pid)
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
+void set_up_input(const run_options &options, const int (&pipe_fds)[2])
+{
+    if (options.stdin_pipe) {
+        dup2(pipe_fds[0], STDIN_FILENO);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+    } else if (options.stdin_path.empty()) {
+        close(STDIN_FILENO);
+    } else {
+        redirect(STDIN_FILENO, options.stdin_path.c_str(), O_RDONLY);
+    }
+}
+
+void limit_address_space(std::size_t bytes)
+{
+    rlimit limit{bytes, bytes};
+    if (bytes > 0 && setrlimit(RLIMIT_AS, &limit) != 0)
+        _exit(126);
+}
+
+// Writes the bytes into the pipe and closes it, so that the reader sees its end.
+void feed_pipe(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    close(fd);
+}
+
 } // namespace
 
 run_result run_dotasm(const scratch_dir &dir, const run_options &options)
 {
     std::string out_path = dir.root + "/stdout", err_path = dir.root + "/stderr";
     argument_vector argv(options.args);
+    int pipe_fds[2] = {-1, -1};
+    if (options.stdin_pipe && pipe(pipe_fds) != 0)
+        std::abort();
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.work().c_str()) != 0)
             _exit(126);
-        if (options.stdin_path.empty())
-            close(STDIN_FILENO);
-        else
-            redirect(STDIN_FILENO, options.stdin_path.c_str(), O_RDONLY);
+        set_up_input(options, pipe_fds);
         redirect(STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         set_up_console(options.console, out_path);
+        limit_address_space(options.address_space);
         execv(DOTASM_BINARY, argv.pointers.data());
         _exit(127);
+    }
+    if (options.stdin_pipe) {
+        close(pipe_fds[0]);
+        feed_pipe(pipe_fds[1], *options.stdin_pipe);
     }
     run_result result;
     result.status = exit_code(pid);

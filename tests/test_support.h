@@ -4,6 +4,7 @@
 
 #include "reference_converter.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ struct run_options {
     std::vector<std::string> args;
     console_kind console = console_kind::captured;
     std::string stdin_path = "/dev/null"; // empty: no descriptor 0
+    std::optional<std::string> stdin_pipe = std::nullopt; // bytes fed through a pipe instead
+    std::size_t address_space = 0;          // a limit on the address space in bytes; 0: none
 };
 
 struct run_result {
