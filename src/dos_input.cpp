@@ -2,8 +2,6 @@
 // size: a line that does not fit comes out in pieces.
 #include "dos_input.h"
 
-#include "line_scan.h"
-
 #include <cstring>
 
 namespace {
@@ -44,7 +42,7 @@ bool read_more(dos_input &in)
     move_unread_to_front(in);
     while (!in.at_end) {
         char *fresh = in.buf.data() + in.end;
-        long n = source_read(in.source, fresh, in.buf.size() - in.end);
+        long n = source_read(in.source, fresh, in.size - in.end);
         if (n <= 0) {
             in.at_end = true;
             in.failed = n < 0;
@@ -166,10 +164,11 @@ void dos_open(dos_input &in, byte_source source, std::size_t buffer_size)
     in = dos_input{};
     in.source = source;
     in.buf = std::move(buf);
-    in.buf.resize(buffer_size);
+    in.buf.resize(buffer_size + dos_line_overread);
+    in.size = buffer_size;
 }
 
-read_result dos_read_line(dos_input &in, dos_line &line)
+read_result dos_detail::read_line_slow(dos_input &in, dos_line &line)
 {
     if (in.in_nul_tail)
         return skip_nul_tail(in, line);
@@ -190,7 +189,7 @@ read_result dos_read_line(dos_input &in, dos_line &line)
             in.mid_line = true;
             return piece(line, text);
         }
-        if (in.begin == 0 && in.end == in.buf.size()) { // a line longer than the buffer
+        if (in.begin == 0 && in.end == in.size) { // a line longer than the buffer
             std::string_view text = take_unread(in, in.end);
             scanned = 0;
             lone_cr = false;

@@ -50,7 +50,12 @@ char *reserve(line_slot &slot, std::size_t size)
 
 void slot_assign(line_slot &slot, dos_line line)
 {
-    copy(reserve(slot, line.text.size()), line.text);
+    constexpr std::size_t usual_line_size = 32;
+    static_assert(usual_line_size <= slot_inline_size && usual_line_size <= dos_line_overread);
+    if (line.text.size() <= usual_line_size) // one fixed-size copy, where memcpy would be a call
+        std::memcpy(slot.inline_bytes, line.text.data(), usual_line_size);
+    else
+        copy(reserve(slot, line.text.size()), line.text);
     slot.size = line.text.size();
     slot.has_lf = line.has_lf;
 }

@@ -26,7 +26,8 @@ struct line_slot {
     char inline_bytes[slot_inline_size];
 };
 
-// Replaces the slot's line with `line`, or with the first piece of it.
+// Replaces the slot's line with `line`, or with the first piece of it; a
+// line as the input gives it, followed by dos_line_overread readable bytes.
 void slot_assign(line_slot &slot, dos_line line);
 // Adds a further piece of the line.
 void slot_append(line_slot &slot, std::string_view piece);
