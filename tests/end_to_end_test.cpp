@@ -86,7 +86,7 @@ TEST(RunSequence, PipesAndDevicesAreFontSources)
 TEST(SampleFont, ConvertsEveryPrintableCharacter)
 {
     scratch_dir dir;
-    run_result run = run_dotasm(dir, {.args = {DOTASM_SOURCE_DIR "/examples/ascii8x8.txt"}});
+    run_result run = run_dotasm(dir, {.args = {DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt"}});
     EXPECT_EQ(run.status, 0);
     std::string output = read_file(dir.in_work(fnt));
     std::size_t blocks = 0;
