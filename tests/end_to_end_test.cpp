@@ -168,7 +168,7 @@ TEST(SampleFont, ConvertsOneGlyphPerAnkCodeInOrder)
 
 // The converter forgives short rows, stray text and odd line ends; the
 // sample has none: redrawn from its own conversion it is the same file,
-// glyphs parted by a blank line and one Ctrl-Z at the end.
+// glyphs separated by a blank line and one Ctrl-Z at the end.
 TEST(SampleFont, IsDrawnInTheUsualLayout)
 {
     const std::string source = read_file(sample_path);

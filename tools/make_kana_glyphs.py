@@ -115,7 +115,7 @@ def kana_glyphs():
 
 
 def glyphs_before_kana(sample):
-    """The sample up to its kana, ending in the blank line that parts glyphs."""
+    """The sample up to its kana, ending in the blank line that separates glyphs."""
     end = sample.find(b"\n:%02X\r\n" % FIRST_CODE)
     if end < 0:
         end = sample.find(CTRL_Z)
