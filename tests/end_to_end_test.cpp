@@ -2,7 +2,10 @@
 // its whole console output and its whole ANK8H.FNT compared byte for byte.
 #include "test_support.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@ const std::string help_screen = sjis(help_screen_utf8);
 
 const std::string fnt = "ANK8H.FNT";
 const std::string old_output = "old contents\r\n";
+const std::string sample_path = DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt";
 
 TEST(RunSequence, WorkedExampleConvertsToOneBlockAndEndMarker)
 {
@@ -88,18 +92,95 @@ TEST(RunSequence, PipeIsAFontSource)
     EXPECT_EQ(run.errors, "");
 }
 
-TEST(SampleFont, ConvertsEveryPrintableCharacter)
+// The header of every glyph an ANK font holds, in code order: the printable
+// ASCII characters, then the half-width katakana and signs.
+std::vector<std::string> ank_headers()
 {
+    std::vector<std::string> headers;
+    for (int code = 0x20; code <= 0xDF; code++) {
+        if (code <= 0x7E || code >= 0xA1) {
+            char header[4];
+            std::snprintf(header, sizeof header, ":%02X", code);
+            headers.push_back(header);
+        }
+    }
+    return headers;
+}
+
+// The lines of DOS text, without their line ends.
+std::vector<std::string> dos_lines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.emplace_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// The data lines of ANK8H.FNT: "\t.DATA.B\tH'01C,...,H'000\t; :30".
+const std::string data_start = "\t.DATA.B\t";
+
+std::vector<std::string> data_lines(std::string_view output)
+{
+    std::vector<std::string> lines;
+    for (const std::string &line : dos_lines(output))
+        if (line.starts_with(data_start))
+            lines.push_back(line);
+    return lines;
+}
+
+// The header that a data line quotes after its bytes.
+std::string quoted_header(const std::string &data_line)
+{
+    return data_line.substr(data_line.rfind("\t; ") + 3);
+}
+
+// The glyph source that a data line came from, drawn in the usual layout:
+// eight full-width cells per row, then "; " and the row number.
+std::string redrawn_glyph(const std::string &data_line)
+{
+    std::string glyph = quoted_header(data_line) + "\r\n";
+    for (int row = 0; row < 8; row++) {
+        int byte = std::stoi(data_line.substr(data_start.size() + 2 + 6 * row, 3), nullptr, 16);
+        std::string pattern;
+        for (int column = 0; column < 8; column++)
+            pattern += (byte >> column & 1) ? '#' : '.';
+        glyph += cells(pattern) + "; " + std::to_string(row) + "\r\n";
+    }
+    return glyph;
+}
+
+TEST(SampleFont, ConvertsOneGlyphPerAnkCodeInOrder)
+{
+    const std::string source = read_file(sample_path);
+    reference_result expected = reference_convert(source);
     scratch_dir dir;
-    run_result run = run_dotasm(dir, {.args = {DOTASM_SOURCE_DIR "/examples/ascii8x8.txt"}});
+    run_result run = run_dotasm(dir, {.args = {sample_path}});
     EXPECT_EQ(run.status, 0);
     std::string output = read_file(dir.in_work(fnt));
-    std::size_t blocks = 0;
-    for (std::size_t at = 0; (at = output.find("\t.DATA.B\t", at)) != std::string::npos; at++)
-        blocks++;
-    EXPECT_EQ(blocks, 95u);
+    EXPECT_TRUE(output == expected.output) << "ANK8H.FNT differs";
+    EXPECT_TRUE(run.console == dos(banner) + expected.echo) << "console differs";
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(list_dir(dir.work()), std::vector<std::string>{fnt});
+    std::vector<std::string> headers;
+    for (const std::string &line : data_lines(output))
+        headers.push_back(quoted_header(line));
+    EXPECT_EQ(headers, ank_headers());
     EXPECT_NE(output.find(zero_block), std::string::npos) << "the digit zero is the help screen's";
-    EXPECT_EQ(output.back(), '\x1A');
+}
+
+// The converter forgives short rows, stray text and odd line ends; the
+// sample has none: redrawn from its own conversion it is the same file,
+// glyphs separated by a blank line and one Ctrl-Z at the end.
+TEST(SampleFont, IsDrawnInTheUsualLayout)
+{
+    const std::string source = read_file(sample_path);
+    std::string redrawn;
+    for (const std::string &line : data_lines(reference_convert(source).output))
+        redrawn += (redrawn.empty() ? "" : "\r\n") + redrawn_glyph(line);
+    EXPECT_TRUE(source == redrawn + "\x1A") << "the sample strays from the usual layout";
 }
 
 } // namespace
