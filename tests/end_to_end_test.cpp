@@ -178,8 +178,11 @@ TEST(SampleFont, IsDrawnInTheUsualLayout)
 {
     const std::string source = read_file(sample_path);
     std::string redrawn;
-    for (const std::string &line : data_lines(reference_convert(source).output))
-        redrawn += (redrawn.empty() ? "" : "\r\n") + redrawn_glyph(line);
+    for (const std::string &line : data_lines(reference_convert(source).output)) {
+        if (!redrawn.empty())
+            redrawn += "\r\n";
+        redrawn += redrawn_glyph(line);
+    }
     EXPECT_TRUE(source == redrawn + "\x1A") << "the sample strays from the usual layout";
 }
 
