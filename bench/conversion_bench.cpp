@@ -59,11 +59,14 @@ BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
 // Writing alone: one glyph's block over and over.
 void BM_WriteGlyphs(benchmark::State &state)
 {
-    const std::string row = "\x81\x40\x81\x97\x81\x97\x81\x97\x81\x40\x81\x40\x81\x97\x81\x40; 0";
+    // Each line followed by readable bytes, as a line slot gives it.
+    const std::string padding(dos_short_line, ' ');
+    const std::string header = ":41" + padding;
+    const std::string row = "\x81\x40\x81\x97\x81\x97\x81\x97\x81\x40\x81\x40\x81\x97\x81\x40; 0" + padding;
     glyph_lines glyph;
-    glyph[0] = {":41", true};
+    glyph[0] = {{header.data(), header.size() - padding.size()}, true};
     for (std::size_t i = 1; i < glyph.size(); i++)
-        glyph[i] = {row, true};
+        glyph[i] = {{row.data(), row.size() - padding.size()}, true};
     std::string output;
     dos_output fp_o;
     dos_open(fp_o, memory_sink(output));

@@ -170,6 +170,7 @@ void dos_open(dos_input &in, byte_source source, std::size_t buffer_size)
 
 read_result dos_detail::read_line_slow(dos_input &in, dos_line &line)
 {
+    in.block = {}; // the buffer changes: the bits are found again from the next line
     if (in.in_nul_tail)
         return skip_nul_tail(in, line);
     std::size_t scanned = 0;

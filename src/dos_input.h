@@ -6,7 +6,9 @@
 #include "byte_io.h"
 #include "line_scan.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -29,15 +31,26 @@ struct dos_input {
     std::size_t begin = 0;     // buf[begin, end) holds bytes not taken yet
     std::size_t end = 0;
     std::size_t next_nul = 0;  // the first NUL in buf[begin, end), or end
+    // The CRs and LFs of buf[block_at, block_at + 64) that are not taken yet
+    // and lie before end; no LF left means they must be found again.
+    std::size_t block_at = 0;
+    line_scan::block_bits block;
     bool at_end = false;       // end of the source or Ctrl-Z reached: nothing more to read
     bool failed = false;       // a read failed
     bool mid_line = false;     // pieces of a line came, and its last piece has not
     bool in_nul_tail = false;  // the rest of this line, after a NUL, is being dropped
 };
 
+// A line of at most this many bytes is copied in one block of this fixed
+// size, so the bytes from its text's start up to this size must be
+// readable: the input's overread and a line slot's own bytes provide them.
+inline constexpr std::size_t dos_short_line = 32;
+static_assert(dos_short_line <= dos_line_overread);
+
 // A line as read, or a piece of one that is longer than the buffer: its
 // text without CRs and up to a NUL, and whether an LF ended it. The text
-// never holds an LF.
+// never holds an LF. A short text is followed by readable bytes up to
+// dos_short_line.
 struct dos_line {
     std::string_view text;
     bool has_lf = false;
@@ -49,7 +62,20 @@ void dos_open(dos_input &in, byte_source source, std::size_t buffer_size = dos_i
 
 namespace dos_detail {
 read_result read_line_slow(dos_input &in, dos_line &line);
+
+// Finds the CRs and LFs of the 64 bytes from begin, those before end.
+inline void scan_block(dos_input &in)
+{
+    in.block_at = in.begin;
+    in.block = line_scan::scan_block(in.buf.data() + in.begin);
+    std::size_t valid = in.end - in.begin;
+    if (valid < line_scan::block_size) {
+        std::uint64_t kept = (std::uint64_t{1} << valid) - 1;
+        in.block.crs &= kept;
+        in.block.lfs &= kept;
+    }
 }
+} // namespace dos_detail
 
 // Sets `line` to the next line, or to the next piece of a line that does
 // not fit in the buffer. A piece that continues has text; the last piece of
@@ -57,22 +83,31 @@ read_result read_line_slow(dos_input &in, dos_line &line);
 // after a NUL up to the line's LF are read and dropped. A read error is
 // reported even when part of a line came before it.
 //
-// Inline, the usual line (its LF among the bytes read, no NUL before it and
-// no CR but that of its CR LF) costs no call: a conversion of a 10 MB font
-// took 190 million instructions through the general path, 147 million so.
+// Inline, the usual line (its LF within the 64 bytes scanned at once, no
+// NUL before it and no CR but that of its CR LF) costs no call and no scan
+// of its own: a conversion of a 10 MB font took 190 million instructions
+// through the general path, 147 million with one scan per line inline and
+// XXX million with one scan per block.
 inline read_result dos_read_line(dos_input &in, dos_line &line)
 {
+    if (in.block.lfs == 0)
+        dos_detail::scan_block(in);
+    if (in.block.lfs == 0 || in.in_nul_tail)
+        return dos_detail::read_line_slow(in, line);
+    unsigned lf = static_cast<unsigned>(std::countr_zero(in.block.lfs));
+    std::uint64_t before_lf = (std::uint64_t{1} << lf) - 1;
+    std::uint64_t crs = in.block.crs & before_lf; // those of lines taken are cleared
+    std::uint64_t cr_of_crlf = before_lf ^ before_lf >> 1;
+    std::size_t lf_at = in.block_at + lf;
+    if ((crs & ~cr_of_crlf) != 0 || in.next_nul < lf_at)
+        return dos_detail::read_line_slow(in, line);
     const char *p = in.buf.data() + in.begin;
-    std::size_t left = in.end - in.begin;
-    std::size_t at = line_scan::find_cr_or_lf(p, left);
-    std::size_t lf = at < left && p[at] == '\r' ? at + 1 : at;
-    if (lf < left && p[lf] == '\n' && in.next_nul > in.begin + lf && !in.in_nul_tail) {
-        line = {{p, at}, true, false};
-        in.begin += lf + 1;
-        in.mid_line = false;
-        return read_result::line;
-    }
-    return dos_detail::read_line_slow(in, line);
+    line = {{p, lf_at - in.begin - (crs != 0)}, true, false};
+    in.begin = lf_at + 1;
+    in.block.lfs &= in.block.lfs - 1;
+    in.block.crs &= ~(before_lf << 1 | 1);
+    in.mid_line = false;
+    return read_result::line;
 }
 
 void dos_close(dos_input &in);

@@ -9,12 +9,12 @@ namespace {
 void put(dos_output &out, const char *data, std::size_t n)
 {
     while (n > 0 && !out.failed) {
-        std::size_t take = std::min(out.buf.size() - out.used, n);
+        std::size_t take = std::min(dos_output_buffer_size - out.used, n);
         std::memcpy(out.buf.data() + out.used, data, take);
         out.used += take;
         data += take;
         n -= take;
-        if (out.used == out.buf.size())
+        if (out.used == dos_output_buffer_size)
             dos_flush(out);
     }
 }
@@ -34,7 +34,7 @@ void dos_open(dos_output &out, byte_sink sink, bool unbuffered)
     out.sink = sink;
     out.unbuffered = unbuffered;
     out.buf = std::move(buf);
-    out.buf.resize(dos_output_buffer_size);
+    out.buf.resize(dos_output_buffer_size + dos_output_spill);
 }
 
 void dos_detail::write_slow(dos_output &out, std::string_view bytes)
@@ -55,6 +55,8 @@ void dos_detail::print_line_slow(dos_output &out, const dos_format &format, dos_
 
 void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
 {
+    if (out.discards)
+        return;
     dos_write(out, format.before);
     if (format.has_arg)
         dos_write(out, arg);
@@ -64,17 +66,23 @@ void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
 
 void dos_print_begin(dos_output &out, const dos_format &format, std::string_view first_piece)
 {
+    if (out.discards)
+        return;
     dos_write(out, format.before);
     dos_print_more(out, first_piece);
 }
 
 void dos_print_more(dos_output &out, std::string_view piece)
 {
+    if (out.discards)
+        return;
     put(out, piece.data(), piece.size());
 }
 
 void dos_print_end(dos_output &out, const dos_format &format, bool has_lf)
 {
+    if (out.discards)
+        return;
     if (has_lf)
         dos_write(out, "\n");
     dos_write(out, format.after);

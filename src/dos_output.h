@@ -13,12 +13,17 @@
 
 inline constexpr std::size_t dos_output_buffer_size = 128 * 1024;
 
+// Bytes past the buffer's end that a fixed-size copy may spill into; they
+// are overwritten or never written out.
+inline constexpr std::size_t dos_output_spill = 64;
+
 struct dos_output {
     byte_sink sink;
     bool unbuffered = false;   // a terminal: every print goes out at once
+    bool discards = false;     // the sink throws everything away: prints build nothing
     bool failed = false;       // a write failed; later writes are dropped
     std::size_t used = 0;      // buf[0, used) waits to be written
-    std::vector<char> buf;
+    std::vector<char> buf;     // dos_output_buffer_size bytes and the spill
 };
 
 // Starts writing to `sink`; the buffer is allocated once and then reused.
@@ -53,7 +58,7 @@ constexpr std::size_t short_text = 16;
 
 inline std::size_t room(const dos_output &out)
 {
-    return out.buf.size() - out.used;
+    return dos_output_buffer_size - out.used;
 }
 
 // Copies a text to p with every LF as CR LF; p has room for twice the text.
@@ -74,28 +79,20 @@ inline char *put_plain(char *p, std::string_view text)
     return p + text.size();
 }
 
-// Copies n bytes. A row line is 16 to 32 bytes long: two fixed-size copies
-// that overlap compile to four moves, where memcpy would be a call.
-inline void copy_bytes(char *to, const char *from, std::size_t n)
-{
-    if (n >= 16 && n <= 32) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-
-// Copies a line's text, and CR LF when an LF ended it.
+// Copies a line's text, and CR LF when an LF ended it. A short text is
+// copied in one fixed-size block, which compiles to two moves where memcpy
+// would be a call; what it copies past the text lands in the buffer's
+// spill or is overwritten next.
 inline char *put_line(char *p, dos_line line)
 {
-    copy_bytes(p, line.text.data(), line.text.size());
-    p += line.text.size();
-    if (line.has_lf) {
-        *p++ = '\r';
-        *p++ = '\n';
-    }
-    return p;
+    std::size_t n = line.text.size();
+    if (n <= dos_short_line) // spelt out: with the size chosen inside, GCC calls memcpy
+        std::memcpy(p, line.text.data(), dos_short_line);
+    else
+        std::memcpy(p, line.text.data(), n);
+    p += n;
+    std::memcpy(p, "\r\n", 2);
+    return p + (line.has_lf ? 2 : 0);
 }
 
 } // namespace dos_detail
@@ -115,10 +112,21 @@ inline void dos_write(dos_output &out, std::string_view bytes)
     out.used = static_cast<std::size_t>(put_text(out.buf.data() + out.used, bytes) - out.buf.data());
 }
 
+// Writes bytes that hold no LF.
+inline void dos_write_plain(dos_output &out, std::string_view text)
+{
+    using namespace dos_detail;
+    if (room(out) < text.size())
+        return write_slow(out, text);
+    out.used = static_cast<std::size_t>(put_plain(out.buf.data() + out.used, text) - out.buf.data());
+}
+
 // Writes `format` with a line for its "%s"; a terminal gets it at once.
 inline void dos_print_line(dos_output &out, const dos_format &format, dos_line line)
 {
     using namespace dos_detail;
+    if (out.discards)
+        return;
     if (format.has_lf || room(out) < format.before.size() + line.text.size() + 2 + format.after.size())
         return print_line_slow(out, format, line);
     char *p = out.buf.data() + out.used;

@@ -4,8 +4,13 @@
 #include "dos_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -24,7 +29,8 @@ std::uint16_t bufi(const font &f, std::size_t i)
     return static_cast<std::uint16_t>(f.bufc[2 * i] | f.bufc[2 * i + 1] << 8);
 }
 
-// The byte of one row: cell i (bytes 2i and 2i+1) sets bit i when it is '＠'.
+} // namespace
+
 std::uint8_t encode_row(std::string_view row)
 {
     font font_wk;
@@ -42,6 +48,23 @@ std::uint8_t encode_row(std::string_view row)
     return static_cast<std::uint8_t>(row_dat);
 }
 
+// With SSE2 one comparison per cell: 3 instructions of a conversion's 14.7
+// per input byte went to the loop above, XXX to this.
+std::uint8_t encode_short_row(std::string_view row)
+{
+#if defined(__SSE2__)
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row.data()));
+    __m128i dots = _mm_cmpeq_epi16(bytes, _mm_set1_epi16(static_cast<short>(AAA)));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(dots, dots))) & 0xFF;
+    std::size_t whole_cells = row.size() / 2; // a cell cut by the row's end is clear
+    return static_cast<std::uint8_t>(whole_cells >= cells_per_row ? bits : bits & ((1u << whole_cells) - 1));
+#else
+    return encode_row(row);
+#endif
+}
+
+namespace {
+
 constexpr dos_format comment_line = "\t\t; %s";
 constexpr std::string_view directive = "\t.DATA.B\t";
 constexpr std::size_t hex_constant_size = 5; // H'nnn
@@ -55,29 +78,32 @@ void write_quoted(dos_output &fp_o, const dos_format &format, dos_line line)
     dos_print_line(fp_o, format, {line.text, true});
 }
 
-// Appends "H'%03X" for a value below 0x1000.
-char *put_hex_constant(char *p, unsigned value)
-{
+// "H'0XX," for every row byte, eight bytes each so that one move copies it.
+constexpr std::size_t hex_entry_size = 8;
+using hex_entry = std::array<char, hex_entry_size>;
+
+constexpr std::array<hex_entry, 256> hex_constants = [] {
     constexpr char digits[] = "0123456789ABCDEF";
-    *p++ = 'H';
-    *p++ = '\'';
-    *p++ = digits[value >> 8 & 0xF];
-    *p++ = digits[value >> 4 & 0xF];
-    *p++ = digits[value & 0xF];
-    return p;
+    std::array<hex_entry, 256> table{};
+    for (unsigned value = 0; value < table.size(); value++)
+        table[value] = {'H', '\'', '0', digits[value >> 4], digits[value & 0xF], ','};
+    return table;
+}();
+
+std::uint8_t row_byte(dos_line row)
+{
+    return row.text.size() <= dos_short_line ? encode_short_row(row.text) : encode_row(row.text);
 }
 
-// "\t.DATA.B\t" and the eight row bytes, "H'nnn" each, joined by ",".
-std::string_view format_data_bytes(const glyph_lines &font_buf, char (&out)[data_bytes_size])
+// "\t.DATA.B\t" and the eight row bytes, "H'0XX" each, joined by ",".
+std::string_view format_data_bytes(const glyph_lines &font_buf, char (&out)[data_bytes_size + hex_entry_size])
 {
-    char *p = out;
-    p = std::copy(directive.begin(), directive.end(), p);
+    char *p = std::copy(directive.begin(), directive.end(), out);
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
-        p = put_hex_constant(p, encode_row(font_buf[row_ct].text));
-        if (row_ct < 8)
-            *p++ = ',';
+        std::memcpy(p, hex_constants[row_byte(font_buf[row_ct])].data(), hex_entry_size);
+        p += hex_constant_size + 1;
     }
-    return {out, static_cast<std::size_t>(p - out)};
+    return {out, data_bytes_size}; // without the last comma
 }
 
 } // namespace
@@ -87,8 +113,8 @@ void write_glyph(const glyph_lines &font_buf, dos_output &fp_o)
     dos_write(fp_o, "\n");
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
         write_quoted(fp_o, comment_line, font_buf[row_ct]);
-    char data_line[data_bytes_size];
-    dos_write(fp_o, format_data_bytes(font_buf, data_line));
+    char data_line[data_bytes_size + hex_entry_size];
+    dos_write_plain(fp_o, format_data_bytes(font_buf, data_line));
     write_quoted(fp_o, data_line_end, font_buf[0]);
 }
 

@@ -4,9 +4,20 @@
 #include "dos_output.h"
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
-// Slot 0 holds a glyph's header line, slots 1 to 8 its rows from the top.
+// Slot 0 holds a glyph's header line, slots 1 to 8 its rows from the top;
+// a short line is followed by readable bytes up to dos_short_line, as a
+// line slot gives it.
 using glyph_lines = std::array<dos_line, 9>;
+
+// The byte of one row: cell i (bytes 2i and 2i+1) sets bit i when it is
+// '＠'; cells past the row's end are clear.
+std::uint8_t encode_row(std::string_view row);
+// The same for a row of at most dos_short_line bytes, followed by readable
+// bytes up to that size.
+std::uint8_t encode_short_row(std::string_view row);
 
 // Appends the glyph's block: an empty line, the eight rows quoted as
 // comments and the .DATA.B line with the header as its comment.

@@ -1,5 +1,6 @@
-// Finding line ends fast: the first CR or LF in a run of bytes. Lines are
-// short, so a call to memchr per line would cost more than the scan itself.
+// Finding line ends fast: the first CR or LF in a run of bytes, or every CR
+// and LF of a 64-byte block at once. Lines are short, so a call to memchr
+// per line would cost more than the scan itself.
 #pragma once
 
 #include <bit>
@@ -64,6 +65,55 @@ inline std::size_t find_cr_or_lf(const char *p, std::size_t n)
     return i + find_cr_or_lf_portable(p + i, n - i);
 #else
     return find_cr_or_lf_portable(p, n);
+#endif
+}
+
+// The CRs and LFs of a block: bit i stands for byte i.
+struct block_bits {
+    std::uint64_t crs = 0;
+    std::uint64_t lfs = 0;
+};
+
+inline constexpr std::size_t block_size = 64;
+
+// Bit 7 of each byte of `word` gathered into the low eight bits; the
+// products of the multiplication fall on distinct bits, so none carries.
+inline std::uint64_t gather_high_bits(std::uint64_t word)
+{
+    return (word & 0x8080808080808080u) * 0x0002040810204081u >> 56;
+}
+
+// The CRs and LFs of p[0, block_size), eight bytes a step, on any host.
+inline block_bits scan_block_portable(const char *p)
+{
+    constexpr std::uint64_t crs = 0x0D0D0D0D0D0D0D0Du, lfs = 0x0A0A0A0A0A0A0A0Au;
+    block_bits bits;
+    for (std::size_t i = 0; i < block_size; i += 8) {
+        std::uint64_t word = load_le64(p + i);
+        bits.crs |= gather_high_bits(zero_bytes(word ^ crs)) << i;
+        bits.lfs |= gather_high_bits(zero_bytes(word ^ lfs)) << i;
+    }
+    return bits;
+}
+
+// The same with SSE2, sixteen bytes a step. All of p[0, block_size) must be
+// readable; bits past the bytes that matter are the caller's to clear.
+inline block_bits scan_block(const char *p)
+{
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r'), lfs = _mm_set1_epi8('\n');
+    block_bits bits;
+    for (std::size_t i = 0; i < block_size; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        auto mask = [&bytes](__m128i of) {
+            return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)))};
+        };
+        bits.crs |= mask(crs) << i;
+        bits.lfs |= mask(lfs) << i;
+    }
+    return bits;
+#else
+    return scan_block_portable(p);
 #endif
 }
 

@@ -50,10 +50,9 @@ char *reserve(line_slot &slot, std::size_t size)
 
 void slot_assign(line_slot &slot, dos_line line)
 {
-    constexpr std::size_t usual_line_size = 32;
-    static_assert(usual_line_size <= slot_inline_size && usual_line_size <= dos_line_overread);
-    if (line.text.size() <= usual_line_size) // one fixed-size copy, where memcpy would be a call
-        std::memcpy(slot.inline_bytes, line.text.data(), usual_line_size);
+    static_assert(dos_short_line <= slot_inline_size);
+    if (line.text.size() <= dos_short_line) // one fixed-size copy, where memcpy would be a call
+        std::memcpy(slot.inline_bytes, line.text.data(), dos_short_line);
     else
         copy(reserve(slot, line.text.size()), line.text);
     slot.size = line.text.size();

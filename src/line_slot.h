@@ -23,11 +23,12 @@ struct line_slot {
     bool has_lf = false;
     std::size_t heap_capacity = 0;
     std::unique_ptr<char, free_bytes> heap;
-    char inline_bytes[slot_inline_size];
+    char inline_bytes[slot_inline_size] = {};
 };
 
 // Replaces the slot's line with `line`, or with the first piece of it; a
-// line as the input gives it, followed by dos_line_overread readable bytes.
+// line as the input gives it. A short line's readable bytes up to
+// dos_short_line are copied with it, so slot_line gives them too.
 void slot_assign(line_slot &slot, dos_line line);
 // Adds a further piece of the line.
 void slot_append(line_slot &slot, std::string_view piece);

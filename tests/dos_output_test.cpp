@@ -10,6 +10,18 @@ namespace {
 constexpr dos_format quoted = "\t\t; %s";
 constexpr dos_format two_lines = "<\n%s>\n";
 
+// A line's text followed by readable bytes, as the input and the line slots
+// give it to the fixed-size copies.
+struct padded_text {
+    std::string storage;
+    std::string_view text;
+    explicit padded_text(std::string_view bytes) : storage(bytes), text()
+    {
+        storage.resize(bytes.size() + dos_short_line, '#');
+        text = {storage.data(), bytes.size()};
+    }
+};
+
 TEST(DosOutput, EveryLfBecomesCrLfAcrossBufferFlushes)
 {
     std::string sink;
@@ -34,10 +46,11 @@ TEST(DosOutput, InlinePathsAtEveryFillLevelNearTheEnd)
             const std::string filler(dos_output_buffer_size - left, 'f');
             dos_write(out, filler);
             const std::string text(length, 'x');
-            dos_print_line(out, quoted, {text, true});
+            const padded_text line(text);
+            dos_print_line(out, quoted, {line.text, true});
             dos_write(out, "\n");
-            dos_print_line(out, two_lines, {text, false});
-            dos_print_line(out, quoted, {text, false});
+            dos_print_line(out, two_lines, {line.text, false});
+            dos_print_line(out, quoted, {line.text, false});
             ASSERT_TRUE(dos_close(out));
             EXPECT_EQ(sink, filler + "\t\t; " + text + "\r\n\r\n<\r\n" + text + ">\r\n\t\t; " + text)
                 << left << " bytes left, a line of " << length;
@@ -75,7 +88,8 @@ TEST(DosOutput, TerminalGetsEveryPrintAtOnce)
     std::string sink;
     dos_output out;
     dos_open(out, memory_sink(sink), true);
-    dos_print_line(out, quoted, {"row", true});
+    const padded_text row("row");
+    dos_print_line(out, quoted, {row.text, true});
     EXPECT_EQ(sink, "\t\t; row\r\n");
     dos_print(out, two_lines, "name");
     EXPECT_EQ(sink, "\t\t; row\r\n<\r\nname>\r\n");
