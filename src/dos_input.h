@@ -31,8 +31,8 @@ struct dos_input {
     std::size_t begin = 0;     // buf[begin, end) holds bytes not taken yet
     std::size_t end = 0;
     std::size_t next_nul = 0;  // the first NUL in buf[begin, end), or end
-    // The CRs and LFs of buf[block_at, block_at + 64) that are not taken yet
-    // and lie before end; no LF left means they must be found again.
+    // The CRs and LFs of buf[block_at, block_at + 64) that lie before end
+    // and after the lines taken; no LF left means they must be found again.
     std::size_t block_at = 0;
     line_scan::block_bits block;
     bool at_end = false;       // end of the source or Ctrl-Z reached: nothing more to read
@@ -62,20 +62,64 @@ void dos_open(dos_input &in, byte_source source, std::size_t buffer_size = dos_i
 
 namespace dos_detail {
 read_result read_line_slow(dos_input &in, dos_line &line);
-
-// Finds the CRs and LFs of the 64 bytes from begin, those before end.
-inline void scan_block(dos_input &in)
-{
-    in.block_at = in.begin;
-    in.block = line_scan::scan_block(in.buf.data() + in.begin);
-    std::size_t valid = in.end - in.begin;
-    if (valid < line_scan::block_size) {
-        std::uint64_t kept = (std::uint64_t{1} << valid) - 1;
-        in.block.crs &= kept;
-        in.block.lfs &= kept;
-    }
 }
-} // namespace dos_detail
+
+// What reading usual lines needs of a dos_input, copied out so that it stays
+// in registers while lines are taken one after another, and copied back by
+// dos_commit. Taking a line through dos_input itself kept reloading its
+// fields: any byte written to an output buffer might, for the compiler,
+// have changed them.
+struct dos_cursor {
+    const char *buf;
+    std::size_t begin, end, next_nul, block_at;
+    line_scan::block_bits block;
+};
+
+// False while the rest of a line after a NUL waits to be dropped: then no
+// line is usual.
+inline bool dos_cursor_of(const dos_input &in, dos_cursor &cursor)
+{
+    cursor = {in.buf.data(), in.begin, in.end, in.next_nul, in.block_at, in.block};
+    return !in.in_nul_tail;
+}
+
+inline void dos_commit(dos_input &in, const dos_cursor &cursor)
+{
+    in.begin = cursor.begin;
+    in.block_at = cursor.block_at;
+    in.block = cursor.block;
+    in.mid_line = false;
+}
+
+// Takes the next line when it is a usual one: its LF within the 64 bytes
+// from its start, no NUL before it and no CR but that of its CR LF. Any
+// other line is left for the general path.
+inline bool dos_take_usual_line(dos_cursor &c, dos_line &line)
+{
+    if (c.block.lfs == 0) { // the CRs and LFs of the 64 bytes from begin, those before end
+        c.block_at = c.begin;
+        c.block = line_scan::scan_block(c.buf + c.begin);
+        if (std::size_t valid = c.end - c.begin; valid < line_scan::block_size) {
+            std::uint64_t kept = (std::uint64_t{1} << valid) - 1;
+            c.block.crs &= kept;
+            c.block.lfs &= kept;
+        }
+        if (c.block.lfs == 0)
+            return false;
+    }
+    unsigned lf = static_cast<unsigned>(std::countr_zero(c.block.lfs));
+    std::uint64_t before_lf = (std::uint64_t{1} << lf) - 1;
+    std::uint64_t crs = c.block.crs & before_lf; // those of lines taken are cleared
+    std::uint64_t cr_of_crlf = before_lf ^ before_lf >> 1;
+    std::size_t lf_at = c.block_at + lf;
+    if ((crs & ~cr_of_crlf) != 0 || c.next_nul < lf_at)
+        return false;
+    line = {{c.buf + c.begin, lf_at - c.begin - (crs != 0)}, true, false};
+    c.begin = lf_at + 1;
+    c.block.lfs &= c.block.lfs - 1;
+    c.block.crs &= ~(before_lf << 1 | 1);
+    return true;
+}
 
 // Sets `line` to the next line, or to the next piece of a line that does
 // not fit in the buffer. A piece that continues has text; the last piece of
@@ -83,31 +127,18 @@ inline void scan_block(dos_input &in)
 // after a NUL up to the line's LF are read and dropped. A read error is
 // reported even when part of a line came before it.
 //
-// Inline, the usual line (its LF within the 64 bytes scanned at once, no
-// NUL before it and no CR but that of its CR LF) costs no call and no scan
-// of its own: a conversion of a 10 MB font took 190 million instructions
-// through the general path, 147 million with one scan per line inline and
-// XXX million with one scan per block.
+// Inline, the usual line costs no call and no scan of its own: a
+// conversion of a 10 MB font took 190 million instructions through the
+// general path, 147 million with one scan per line inline and XXX million
+// with one scan per 64 bytes.
 inline read_result dos_read_line(dos_input &in, dos_line &line)
 {
-    if (in.block.lfs == 0)
-        dos_detail::scan_block(in);
-    if (in.block.lfs == 0 || in.in_nul_tail)
-        return dos_detail::read_line_slow(in, line);
-    unsigned lf = static_cast<unsigned>(std::countr_zero(in.block.lfs));
-    std::uint64_t before_lf = (std::uint64_t{1} << lf) - 1;
-    std::uint64_t crs = in.block.crs & before_lf; // those of lines taken are cleared
-    std::uint64_t cr_of_crlf = before_lf ^ before_lf >> 1;
-    std::size_t lf_at = in.block_at + lf;
-    if ((crs & ~cr_of_crlf) != 0 || in.next_nul < lf_at)
-        return dos_detail::read_line_slow(in, line);
-    const char *p = in.buf.data() + in.begin;
-    line = {{p, lf_at - in.begin - (crs != 0)}, true, false};
-    in.begin = lf_at + 1;
-    in.block.lfs &= in.block.lfs - 1;
-    in.block.crs &= ~(before_lf << 1 | 1);
-    in.mid_line = false;
-    return read_result::line;
+    dos_cursor cursor;
+    if (dos_cursor_of(in, cursor) && dos_take_usual_line(cursor, line)) {
+        dos_commit(in, cursor);
+        return read_result::line;
+    }
+    return dos_detail::read_line_slow(in, line);
 }
 
 void dos_close(dos_input &in);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -95,6 +96,24 @@ inline char *put_line(char *p, dos_line line)
     return p + (line.has_lf ? 2 : 0);
 }
 
+// The most bytes put_formatted writes for `line`, a format without LF.
+inline std::size_t formatted_size(const dos_format &format, dos_line line)
+{
+    return format.before.size() + line.text.size() + 2 + format.after.size();
+}
+
+inline char *put_formatted(char *p, const dos_format &format, dos_line line)
+{
+    p = put_plain(p, format.before);
+    p = put_line(p, line);
+    return put_plain(p, format.after);
+}
+
+inline void advance_to(dos_output &out, char *end)
+{
+    out.used = static_cast<std::size_t>(end - out.buf.data());
+}
+
 } // namespace dos_detail
 
 // The two functions below run for every line of the input and of the
@@ -127,15 +146,47 @@ inline void dos_print_line(dos_output &out, const dos_format &format, dos_line l
     using namespace dos_detail;
     if (out.discards)
         return;
-    if (format.has_lf || room(out) < format.before.size() + line.text.size() + 2 + format.after.size())
+    if (format.has_lf || room(out) < formatted_size(format, line))
         return print_line_slow(out, format, line);
-    char *p = out.buf.data() + out.used;
-    p = put_plain(p, format.before);
-    p = put_line(p, line);
-    p = put_plain(p, format.after);
-    out.used = static_cast<std::size_t>(p - out.buf.data());
+    advance_to(out, put_formatted(out.buf.data() + out.used, format, line));
     if (out.unbuffered)
         dos_flush(out);
+}
+
+// The same for each of `lines` in turn, with one room check for all: an
+// echoed glyph cost 30 instructions a line with a check each, XXX so.
+inline void dos_print_lines(dos_output &out, const dos_format &format, std::span<const dos_line> lines)
+{
+    using namespace dos_detail;
+    if (out.discards)
+        return;
+    std::size_t size = 0;
+    for (dos_line line : lines)
+        size += formatted_size(format, line);
+    if (format.has_lf || out.unbuffered || room(out) < size) {
+        for (dos_line line : lines)
+            dos_print_line(out, format, line);
+        return;
+    }
+    char *p = out.buf.data() + out.used;
+    for (dos_line line : lines)
+        p = put_formatted(p, format, line);
+    advance_to(out, p);
+}
+
+// Where a block of `size` bytes of DOS text (CR LF already in place) can be
+// put straight into the buffer, followed by dos_block_end; null when the
+// buffer lacks the room or a terminal takes every print at once. Fixed-size
+// copies may spill past the block's end by dos_output_spill bytes.
+inline char *dos_block_begin(dos_output &out, std::size_t size)
+{
+    using namespace dos_detail;
+    return out.unbuffered || room(out) < size ? nullptr : out.buf.data() + out.used;
+}
+
+inline void dos_block_end(dos_output &out, char *end)
+{
+    dos_detail::advance_to(out, end);
 }
 
 // Writes `format` with `arg` for its "%s"; a terminal gets it at once.

@@ -58,6 +58,44 @@ glyph_lines lines_of(const std::array<line_slot, 9> &font_buf)
     return lines;
 }
 
+// Takes and echoes the blank lines that stand first in the buffer, then the
+// next line into `line`; false where that line is no usual one.
+bool take_blank_lines(dos_input &fp_i, dos_output &console, dos_cursor &cursor, dos_line &line)
+{
+    while (dos_take_usual_line(cursor, line)) {
+        if (!is_blank(line))
+            return true;
+        dos_print_line(console, echo_format, line);
+        dos_commit(fp_i, cursor);
+    }
+    return false;
+}
+
+// Takes a whole glyph when its lines all stand in the input buffer and are
+// usual ones (see dos_take_usual_line): blank lines, the line that takes
+// the header's slot, and eight rows that are neither blank nor headers. They
+// are echoed and written straight from the buffer, as no refill comes
+// between them: no slot copy, and the reading state stays in registers. A
+// 10 MB font took XXX million instructions line by line, XXX million so.
+// False, with no line but blank ones taken, for anything else: the general
+// loop below takes the next line.
+bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console)
+{
+    dos_cursor cursor;
+    glyph_lines lines;
+    if (!dos_cursor_of(fp_i, cursor) || !take_blank_lines(fp_i, console, cursor, lines[0]))
+        return false;
+    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
+        dos_line &row = lines[row_ct];
+        if (!dos_take_usual_line(cursor, row) || is_blank(row) || is_header(row))
+            return false;
+    }
+    dos_commit(fp_i, cursor);
+    dos_print_lines(console, echo_format, lines);
+    write_glyph(lines, fp_o);
+    return true;
+}
+
 font_result result_of(read_result got)
 {
     return got == read_result::read_error ? font_result::read_error : font_result::end_of_input;
@@ -70,6 +108,11 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
     std::array<line_slot, 9> font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
     for (;;) {
+        if (row_ct == 0 && take_usual_glyph(fp_i, fp_o, console)) {
+            if (fp_o.failed)
+                return font_result::write_error;
+            continue;
+        }
         dos_line line;
         read_result got = dos_read_line(fp_i, line);
         if (got != read_result::line)

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace dos_detail;
+
 // '＠' in Shift-JIS, the bytes 0x81 0x97 read as a little-endian cell.
 constexpr std::uint16_t AAA = 0x9781;
 
@@ -95,26 +97,50 @@ std::uint8_t row_byte(dos_line row)
     return row.text.size() <= dos_short_line ? encode_short_row(row.text) : encode_row(row.text);
 }
 
-// "\t.DATA.B\t" and the eight row bytes, "H'0XX" each, joined by ",".
-std::string_view format_data_bytes(const glyph_lines &font_buf, char (&out)[data_bytes_size + hex_entry_size])
+// Puts "\t.DATA.B\t" and the eight row bytes, "H'0XX" each, joined by
+// ","; writes up to hex_entry_size bytes past them.
+char *put_data_bytes(char *p, glyph_view font_buf)
 {
-    char *p = std::copy(directive.begin(), directive.end(), out);
+    char *start = std::copy(directive.begin(), directive.end(), p);
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
-        std::memcpy(p, hex_constants[row_byte(font_buf[row_ct])].data(), hex_entry_size);
-        p += hex_constant_size + 1;
+        std::memcpy(start, hex_constants[row_byte(font_buf[row_ct])].data(), hex_entry_size);
+        start += hex_constant_size + 1;
     }
-    return {out, data_bytes_size}; // without the last comma
+    return p + data_bytes_size; // without the last comma
+}
+
+// The bytes of a glyph's block: its empty line, eight comment lines, the
+// data line. Each quoting line is counted with its CR LF.
+std::size_t block_size(glyph_view font_buf)
+{
+    std::size_t size = 2 + data_bytes_size + formatted_size(data_line_end, font_buf[0]);
+    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
+        size += formatted_size(comment_line, font_buf[row_ct]);
+    return size;
+}
+
+// The block put straight into the output buffer, with one room check: it
+// cost XXX instructions a glyph where the writes one by one below cost XXX.
+char *put_block(char *p, glyph_view font_buf)
+{
+    p = put_plain(p, "\r\n");
+    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
+        p = put_formatted(p, comment_line, {font_buf[row_ct].text, true});
+    p = put_data_bytes(p, font_buf);
+    return put_formatted(p, data_line_end, {font_buf[0].text, true});
 }
 
 } // namespace
 
-void write_glyph(const glyph_lines &font_buf, dos_output &fp_o)
+void write_glyph(glyph_view font_buf, dos_output &fp_o)
 {
+    if (char *block = dos_block_begin(fp_o, block_size(font_buf)))
+        return dos_block_end(fp_o, put_block(block, font_buf));
     dos_write(fp_o, "\n");
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
         write_quoted(fp_o, comment_line, font_buf[row_ct]);
     char data_line[data_bytes_size + hex_entry_size];
-    dos_write_plain(fp_o, format_data_bytes(font_buf, data_line));
+    dos_write_plain(fp_o, {data_line, static_cast<std::size_t>(put_data_bytes(data_line, font_buf) - data_line)});
     write_quoted(fp_o, data_line_end, font_buf[0]);
 }
 
