@@ -130,6 +130,11 @@ bool sink_write(byte_sink &sink, std::string_view bytes)
     return true;
 }
 
+bool sink_write_verbatim(byte_sink &sink, std::string_view bytes)
+{
+    return sink_write(sink.kind == sink_kind::utf8_terminal ? sink.terminal->out : sink, bytes);
+}
+
 bool sink_finish(byte_sink &sink)
 {
     return sink.kind != sink_kind::utf8_terminal || utf8_finish(*sink.terminal);
