@@ -173,11 +173,12 @@ glyph_font repeated_glyph(std::string_view pattern, std::string_view bytes, std:
 }
 
 // Two runs in one directory: the second waits for the first, and the file
-// left is one run's whole output, never a mix.
+// left is one run's whole output, never a mix. The outputs differ in length,
+// so that one written over the other shows.
 TEST(RunSequence, RunsStartedTogetherNeverMixTheirOutput)
 {
     const glyph_font first = repeated_glyph("#.#.#.#.", "H'055,H'055,H'055,H'055,H'055,H'055,H'055,H'055", 20 << 20);
-    const glyph_font second = repeated_glyph(".#.#.#.#", "H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA", 20 << 20);
+    const glyph_font second = repeated_glyph(".#.#.#.#", "H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA", 10 << 20);
     scratch_dir dir;
     write_file(dir.in_work("first.txt"), first.source);
     write_file(dir.in_work("second.txt"), second.source);
