@@ -66,6 +66,8 @@ void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
 
 void dos_print_name(dos_output &out, const dos_format &format, std::string_view name)
 {
+    if (out.discards)
+        return;
     dos_write(out, format.before);
     dos_flush(out);
     out.verbatim = true;

@@ -39,3 +39,18 @@ long platform_write(int fd, const char *from, std::size_t size);
 bool platform_close(int fd);
 
 bool platform_is_terminal(int fd);
+
+// Whether the descriptor is the null device, under whatever name it was
+// reached: a console there needs no text built.
+bool platform_is_null_device(int fd);
+
+// The length of the regular file open on fd, or -1 for anything else.
+long long platform_file_size(int fd);
+
+// Reserves disk space for `size` bytes of a file being written, leaving its
+// length as it is, so that the file system finds the room once instead of
+// at every write; false where it cannot, which changes nothing.
+bool platform_reserve_space(int fd, long long size);
+
+// After the last write: frees what was reserved past the written length.
+void platform_release_unused_space(int fd);

@@ -165,3 +165,37 @@ bool platform_is_terminal(int fd)
 {
     return isatty(fd) == 1;
 }
+
+// The device numbers decide, as a chroot or a link may name it otherwise.
+bool platform_is_null_device(int fd)
+{
+    struct stat open_file, null_device;
+    return fstat(fd, &open_file) == 0 && S_ISCHR(open_file.st_mode) && stat("/dev/null", &null_device) == 0 &&
+           S_ISCHR(null_device.st_mode) && open_file.st_rdev == null_device.st_rdev;
+}
+
+long long platform_file_size(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+}
+
+bool platform_reserve_space(int fd, long long size)
+{
+#if defined(FALLOC_FL_KEEP_SIZE)
+    return size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0;
+#else
+    (void)fd;
+    (void)size;
+    return false;
+#endif
+}
+
+// Truncating to the length it has drops the blocks past it.
+void platform_release_unused_space(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        while (ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+        }
+}
