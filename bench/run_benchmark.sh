@@ -1,39 +1,78 @@
 #!/usr/bin/env bash
-# Whole-process benchmark: dotasm against its floor, `tee ANK8H.FNT`, which
-# reads the same font source once and writes it twice. Runs alternate in one
-# session; prints both medians, their ratio, and dotasm's peak memory on a
-# small and a large input.
-#   bench/run_benchmark.sh [BUILD_DIR] [SIZE_MB] [RUNS]
+# Whole-process benchmark. On a generated font source (100 MB by default)
+# dotasm, with its console on /dev/null, alternates with its floor
+# (bench/floor.cpp: the same reads and as many bytes written, nothing else)
+# and with `tee ANK8H.FNT`; each round gives a ratio to each, and the
+# script prints their medians, minima and maxima, the medians of the
+# commands' wall-clock, user and system times, and dotasm's peak memory.
+# Then user-space instructions per input byte on 10 MB (callgrind, where
+# valgrind is installed), and dotasm against `cp` on the sample font.
+#   bench/run_benchmark.sh [BUILD_DIR] [SIZE_MB] [RUNS] [SMALL_RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 size=${2:-100}
 runs=${3:-9}
+small_runs=${4:-101}
+sample=$(cd "$(dirname "$0")/../examples" && pwd)/ascii_kana8x8.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$build/bench/generate_font" "$size" > big.txt
-"$build/bench/generate_font" 1 > small.txt
 measure=$build/bench/measure
 dotasm=$build/dotasm
+floor=$build/bench/floor
+"$build/bench/generate_font" "$size" > big.txt
+"$build/bench/generate_font" 1 > small.txt
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Column $2 of file $1 (or of standard input): median, minimum and maximum.
+stats() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f to %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+median() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[int((NR + 1) / 2)] }'; }
 
-: > dotasm.times
-: > tee.times
+# The floor writes what dotasm writes: its output, and the echo it would build.
+"$dotasm" big.txt > echo.txt
+output_bytes=$(stat -c %s ANK8H.FNT)
+echo_bytes=$(stat -c %s echo.txt)
+rm echo.txt
+
+: > dotasm.times; : > floor.times; : > tee.times; : > ratios
 for _ in $(seq "$runs"); do
-  "$measure" /dev/null /dev/null "$dotasm" big.txt >> dotasm.times
-  "$measure" big.txt /dev/null tee ANK8H.FNT | cut -d' ' -f1 >> tee.times
+  d=$("$measure" /dev/null /dev/null "$dotasm" big.txt)
+  f=$("$measure" /dev/null /dev/null "$floor" big.txt "$output_bytes" "$echo_bytes")
+  t=$("$measure" big.txt /dev/null tee ANK8H.FNT)
+  echo "$d" >> dotasm.times; echo "$f" >> floor.times; echo "$t" >> tee.times
+  echo "$d $f $t" | awk '{ print $1 / $5, $1 / $9 }' >> ratios
 done
-dotasm_median=$(cut -d' ' -f1 dotasm.times | median)
-user_median=$(cut -d' ' -f2 dotasm.times | median)
-sys_median=$(cut -d' ' -f3 dotasm.times | median)
-tee_median=$(median < tee.times)
+
+echo "input: $(stat -c %s big.txt) bytes; ANK8H.FNT $output_bytes bytes, echo $echo_bytes bytes; $runs rounds"
+for name in dotasm floor tee; do
+  printf '%-7s wall %s s, user %s s, system %s s\n' "$name" \
+    "$(median $name.times 1)" "$(median $name.times 2)" "$(median $name.times 3)"
+done
+echo "dotasm / floor: $(stats ratios 1)   (median of the rounds' ratios, min to max)"
+echo "dotasm / tee:   $(stats ratios 2)"
 small_kib=$("$measure" /dev/null /dev/null "$dotasm" small.txt | cut -d' ' -f4)
 big_kib=$("$measure" /dev/null /dev/null "$dotasm" big.txt | cut -d' ' -f4)
+echo "peak memory:    $small_kib KiB on $(stat -c %s small.txt) bytes, $big_kib KiB on $(stat -c %s big.txt) bytes"
 
-echo "input: $(stat -c %s big.txt) bytes, $runs runs each"
-echo "dotasm median: $dotasm_median s (user $user_median s, system $sys_median s)"
-echo "tee median:    $tee_median s"
-awk -v d="$dotasm_median" -v t="$tee_median" 'BEGIN { printf "ratio:         %.2f\n", d / t }'
-echo "peak memory:   $small_kib KiB on $(stat -c %s small.txt) bytes, $big_kib KiB on $(stat -c %s big.txt) bytes"
+if command -v valgrind > /dev/null; then
+  "$build/bench/generate_font" 10 > f10.txt
+  instructions() { # console file
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$dotasm" f10.txt 2>&1 > "$1" |
+      awk '/refs:/ { gsub(",", "", $NF); print $NF }'
+  }
+  bytes=$(stat -c %s f10.txt)
+  for console in /dev/null echo.txt; do
+    n=$(instructions $console)
+    awk -v n="$n" -v b="$bytes" -v c="$console" \
+      'BEGIN { printf "instructions:   %d on %d bytes, %.2f a byte (console to %s)\n", n, b, n / b, c }'
+  done
+fi
+
+: > small.ratios
+for _ in $(seq "$small_runs"); do
+  d=$("$measure" /dev/null /dev/null "$dotasm" "$sample" | cut -d' ' -f1)
+  c=$("$measure" /dev/null /dev/null cp "$sample" copy.txt | cut -d' ' -f1)
+  echo "$d $c" | awk '{ print $1 * 1000, $2 * 1000, $1 / $2 }' >> small.ratios
+done
+echo "sample font ($(stat -c %s "$sample") bytes), $small_runs rounds: dotasm $(stats small.ratios 1) ms," \
+  "cp $(stats small.ratios 2) ms, dotasm / cp $(stats small.ratios 3)"
