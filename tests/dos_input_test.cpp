@@ -1,6 +1,7 @@
 // Reading DOS text, on memory where a test can place a CR LF, a Ctrl-Z or
 // an LF exactly on the boundary between two buffer fills, and through a
-// fake source that gives a few bytes at a time or fails.
+// fake source that gives a few bytes at a time or fails; the usual line
+// taken from the bits of a 64-byte block wherever its bytes fall.
 #include "dos_input.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,92 @@ TEST(DosInput, ReadErrorIsReportedAfterTheLinesBeforeIt)
                 lines.push_back(std::string(line.text) + (line.has_lf ? "\n" : ""));
         EXPECT_EQ(got, read_result::read_error) << c.fail_at;
         EXPECT_EQ(lines, c.lines) << c.fail_at;
+    }
+}
+
+// The lines as read_all_lines gives them, by the rules written out plainly:
+// CRs removed, split after each LF, each cut at its first NUL.
+std::vector<std::string> plain_lines(std::string_view source)
+{
+    std::string text;
+    for (char c : source)
+        if (c != '\r')
+            text += c;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t lf = text.find('\n', at);
+        std::size_t stop = lf == std::string::npos ? text.size() : lf + 1;
+        std::string line = text.substr(at, stop - at);
+        std::size_t nul = line.find('\0');
+        lines.push_back(nul == std::string::npos ? line : line.substr(0, nul));
+        at = stop;
+    }
+    return lines;
+}
+
+// A line of interest after two others: the first fills the buffer through
+// the general path, the second (`offset` bytes and CR LF) is taken from the
+// bits of the block that starts with it, so the line of interest starts at
+// every place in that block, and its LF falls inside it, on its last byte,
+// or past it. Its body holds a CR or a NUL at a few places, or neither.
+struct usual_case {
+    std::size_t offset, length;
+    char odd;        // 0, or the byte placed at `odd_at`
+    std::size_t odd_at;
+    const char *end; // the line end: CR LF, LF or none
+    const char *next;
+};
+
+std::vector<usual_case> usual_cases()
+{
+    std::vector<usual_case> cases;
+    for (std::size_t offset = 0; offset <= 62; offset++)
+        for (std::size_t length = 0; length <= 70; length++)
+            for (const char *end : {"\r\n", "\n", ""})
+                for (const char *next : {"next\r\n", ""}) {
+                    if (!*end && *next)
+                        continue; // without a line end the next line would be part of it
+                    cases.push_back({offset, length, 0, 0, end, next});
+                    for (char odd : {'\r', '\0'})
+                        for (std::size_t odd_at : {std::size_t{0}, length / 2, length - 1})
+                            if (length > 0)
+                                cases.push_back({offset, length, odd, odd_at, end, next});
+                }
+    return cases;
+}
+
+TEST(DosInput, UsualLineIsTakenFromTheBlockOnlyWhenItIsOne)
+{
+    dos_input in; // one buffer for every case: stale bytes lie past each end
+    for (const usual_case &c : usual_cases()) {
+        std::string body(c.length, 'u');
+        if (c.odd || c.length > 0)
+            body[c.odd_at] = c.odd ? c.odd : 'u';
+        const std::string source = "first\r\n" + std::string(c.offset, 'b') + "\r\n" + body + c.end + c.next;
+        const std::string what = std::to_string(c.offset) + " " + std::to_string(c.length) + " odd " +
+                                 std::to_string(c.odd) + " at " + std::to_string(c.odd_at) + " end " +
+                                 std::to_string(std::string_view(c.end).size()) + " next " + c.next;
+
+        dos_open(in, memory_source(source));
+        ASSERT_EQ(read_all_lines(in), plain_lines(source)) << what;
+
+        dos_open(in, memory_source(source));
+        dos_line line;
+        ASSERT_EQ(dos_read_line(in, line), read_result::line);
+        ASSERT_EQ(dos_read_line(in, line), read_result::line);
+        bool has_lf = std::string_view(c.end).ends_with('\n');
+        std::size_t lf_from_start = c.length + std::string_view(c.end).size() - 1;
+        bool forms_cr_lf = c.odd == '\r' && c.odd_at + 1 == c.length && std::string_view(c.end) == "\n";
+        bool usual = has_lf && (c.odd == 0 || forms_cr_lf) && lf_from_start < line_scan::block_size;
+        dos_cursor cursor;
+        ASSERT_TRUE(dos_cursor_of(in, cursor)) << what;
+        ASSERT_EQ(dos_take_usual_line(cursor, line), usual) << what;
+        if (!usual)
+            continue;
+        EXPECT_EQ(line.text, forms_cr_lf ? body.substr(0, c.length - 1) : body) << what;
+        EXPECT_TRUE(line.has_lf && !line.continues) << what;
+        dos_commit(in, cursor);
+        EXPECT_EQ(read_all_lines(in), plain_lines(c.next)) << what;
     }
 }
 

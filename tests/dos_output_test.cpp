@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,56 @@ TEST(DosOutput, InlinePathsAtEveryFillLevelNearTheEnd)
                 << left << " bytes left, a line of " << length;
         }
     }
+}
+
+// Several lines printed with one room check come out as printed one by
+// one, at every fill level near the buffer's end and on a terminal.
+TEST(DosOutput, LinesPrintedTogetherEqualLinesPrintedOneByOne)
+{
+    constexpr dos_format echo = "\033[34m%s\033[m";
+    std::vector<padded_text> texts;
+    texts.reserve(9);
+    std::vector<dos_line> lines;
+    for (std::size_t length : {0, 3, 17, 31, 32, 33, 40, 2, 0})
+        texts.emplace_back(std::string(length, static_cast<char>('a' + texts.size())));
+    for (const padded_text &t : texts)
+        lines.push_back({t.text, t.text.size() % 2 == 0});
+    for (bool terminal : {false, true}) {
+        for (std::size_t left = 0; left <= 300; left += 7) {
+            std::string one_by_one, together;
+            dos_output a, b;
+            dos_open(a, memory_sink(one_by_one), terminal);
+            dos_open(b, memory_sink(together), terminal);
+            const std::string filler(dos_output_buffer_size - left, 'f');
+            dos_write(a, filler);
+            dos_write(b, filler);
+            for (dos_line line : lines)
+                dos_print_line(a, echo, line);
+            dos_print_lines(b, echo, lines);
+            ASSERT_TRUE(dos_close(a) && dos_close(b));
+            EXPECT_EQ(together, one_by_one) << left << (terminal ? " on a terminal" : "");
+        }
+    }
+}
+
+// An output that discards builds nothing, whichever way it is printed to.
+TEST(DosOutput, DiscardingOutputTakesNothing)
+{
+    std::string sink;
+    dos_output out;
+    dos_open(out, memory_sink(sink));
+    out.discards = true;
+    const padded_text row("row");
+    dos_print_line(out, quoted, {row.text, true});
+    dos_print_lines(out, quoted, std::vector<dos_line>{{row.text, true}});
+    dos_print(out, two_lines, "name");
+    dos_print_name(out, two_lines, "name");
+    dos_print_begin(out, quoted, "lo");
+    dos_print_more(out, "ng");
+    dos_print_end(out, quoted, true);
+    EXPECT_EQ(out.used, 0u);
+    EXPECT_TRUE(dos_close(out));
+    EXPECT_EQ(sink, "");
 }
 
 TEST(DosOutput, ShortWritesLoseNothing)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <gtest/gtest.h>
@@ -202,6 +203,27 @@ TEST(RunSequence, NonBlockingConsoleGetsTheWholeEcho)
     EXPECT_TRUE(run.console == dos(banner) + reference_convert(font.source).echo)
         << run.console.size() << " bytes of the console arrived";
     EXPECT_EQ(read_file(dir.in_work(fnt)), font.blocks + "\x1A");
+}
+
+// With the console on the null device no echo is built; ANK8H.FNT is the
+// same, and the space reserved for it is given back to its exact length.
+TEST(RunSequence, ConsoleOnTheNullDeviceChangesNoByteOfTheOutput)
+{
+    scratch_dir captured, discarded;
+    std::string font;
+    for (int i = 0; i < 20000; i++) // what is reserved beyond the output is then far more than a block
+        font += zero_source + "\r\n";
+    for (const scratch_dir *dir : {&captured, &discarded})
+        write_file(dir->in_work("font.txt"), font);
+    EXPECT_EQ(run_dotasm(captured, {.args = {"font.txt"}}).status, 0);
+    const std::string command = "cd '" + discarded.work() + "' && '" DOTASM_BINARY "' font.txt > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string output = read_file(captured.in_work(fnt));
+    EXPECT_EQ(read_file(discarded.in_work(fnt)), output);
+    struct stat st;
+    ASSERT_EQ(stat(discarded.in_work(fnt).c_str(), &st), 0);
+    EXPECT_EQ(static_cast<std::size_t>(st.st_size), output.size());
+    EXPECT_LT(static_cast<std::size_t>(st.st_blocks) * 512, output.size() + 64 * 1024);
 }
 
 TEST(SampleFont, ConvertsOneGlyphPerAnkCodeInOrder)

@@ -96,6 +96,43 @@ TEST(ReadingLoop, ShortReadsAndSmallBuffersConvertTheSame)
     }
 }
 
+// A glyph whose lines are all usual ones is taken whole from the buffer;
+// any odd line in it or before it, wherever it stands, sends the glyph to
+// the general loop, and the conversion must not tell the difference.
+TEST(ReadingLoop, OddLinesAnywhereInAGlyphConvertAsTheRulesSay)
+{
+    using namespace std::string_literals;
+    const std::vector<std::string> odd_lines = {
+        "\r\n",                        // a blank line among the rows
+        ":3A\r\n",                      // a header among the rows
+        "\x81\x97\0\x81\x97; nul\r\n"s,    // a NUL
+        "\x81\x97\r\x81\x97; lone cr\r\n", // a lone CR
+        "\x81\x97\x81\x97; cr cr\r\r\n",
+        std::string(62, 'x') + "\r\n",   // its LF the last byte of a block
+        std::string(63, 'x') + "\r\n",   // its LF just past it
+        std::string(40, 'x') + "\n",      // longer than a fixed-size copy, LF alone
+        "\x81\x97\x81\x97; no line end",
+    };
+    const std::string glyph = zero_source + "\r\n";
+    const std::size_t line_starts[] = {0, 5, 26, 47, 68, 89, 110, 131, 152, 173};
+    for (const std::string &odd : odd_lines) {
+        for (std::size_t at : line_starts) {
+            for (std::size_t blank_lines : {0, 1, 4}) {
+                std::string source = glyph;
+                for (std::size_t i = 0; i < blank_lines; i++)
+                    source += "\r\n";
+                source += glyph.substr(0, at) + odd + glyph.substr(at) + glyph;
+                const reference_result expected = reference_convert(source);
+                for (std::size_t buffer_size : {dos_input_buffer_size, std::size_t{100}, std::size_t{300}}) {
+                    converted c = convert(memory_source(source), buffer_size);
+                    ASSERT_EQ(c.output, expected.output) << at << " " << odd << " buffer " << buffer_size;
+                    ASSERT_EQ(c.echo, expected.echo) << at << " " << odd << " buffer " << buffer_size;
+                }
+            }
+        }
+    }
+}
+
 TEST(ReadingLoop, ReadErrorInTheMiddleStopsTheLoop)
 {
     io_fake fake{.bytes = zero_source + zero_source, .fail_at = zero_source.size() + 10};
