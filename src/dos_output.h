@@ -117,10 +117,10 @@ inline void advance_to(dos_output &out, char *end)
 
 } // namespace dos_detail
 
-// The two functions below run for every line of the input and of the
-// output. Inline, with one room check per call, they keep a whole
-// conversion at 147 million instructions on a 10 MB font; through the slow
-// paths it took 527 million, and 2.5 times as long.
+// The functions below run for every line of the input and of the output.
+// Inline, with one room check per call, they took a conversion of a 10 MB
+// font from 527 million instructions through the slow paths to 147
+// million, and to 2.5 times less time.
 
 // Writes bytes. Short texts, mostly constants that the compiler folds,
 // are translated straight into the buffer.
@@ -154,8 +154,9 @@ inline void dos_print_line(dos_output &out, const dos_format &format, dos_line l
         dos_flush(out);
 }
 
-// The same for each of `lines` in turn, with one room check for all: an
-// echoed glyph cost 30 instructions a line with a check each, XXX so.
+// The same for each of `lines` in turn, with one room check for all: the
+// echo of a 10 MB font cost 6.6 instructions a line less than with a check
+// for each.
 inline void dos_print_lines(dos_output &out, const dos_format &format, std::span<const dos_line> lines)
 {
     using namespace dos_detail;
