@@ -6,6 +6,9 @@
 #include "glyph_writer.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,27 @@ void BM_ConvertFont(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
 }
 BENCHMARK(BM_ConvertFont)->Unit(benchmark::kMillisecond);
+
+// The same with a console that discards, as on /dev/null: no echo built.
+void BM_ConvertFontWithoutEcho(benchmark::State &state)
+{
+    const std::string &font = sample_font();
+    std::string output, echo;
+    dos_input fp_i;
+    dos_output fp_o, console;
+    for (auto _ : state) {
+        output.clear();
+        dos_open(fp_i, memory_source(font));
+        dos_open(fp_o, memory_sink(output));
+        dos_open(console, memory_sink(echo));
+        console.discards = true;
+        read_font(fp_i, fp_o, console);
+        dos_flush(fp_o);
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
+}
+BENCHMARK(BM_ConvertFontWithoutEcho)->Unit(benchmark::kMillisecond);
 
 // Reading alone: CR removal, line splitting.
 void BM_ReadLines(benchmark::State &state)
@@ -81,6 +105,27 @@ void BM_WriteGlyphs(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(written));
 }
 BENCHMARK(BM_WriteGlyphs)->Unit(benchmark::kMicrosecond);
+
+// Row packing, the plain loop against one comparison for all cells, over
+// rows of random dots followed by readable bytes.
+template <std::uint8_t (*encode)(std::string_view)>
+void BM_PackRows(benchmark::State &state)
+{
+    std::vector<std::string> rows;
+    std::uint32_t dots = 12345;
+    for (int i = 0; i < 1024; i++) {
+        std::string row;
+        for (int cell = 0; cell < 8; cell++, dots = dots * 1664525u + 1013904223u)
+            row += dots >> 31 ? "\x81\x97" : "\x81\x40";
+        rows.push_back(row + "; 0" + std::string(dos_short_line, ' '));
+    }
+    for (auto _ : state)
+        for (const std::string &row : rows)
+            benchmark::DoNotOptimize(encode({row.data(), 19}));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
+}
+BENCHMARK(BM_PackRows<encode_row>)->Name("BM_PackRows/plain_loop");
+BENCHMARK(BM_PackRows<encode_short_row>)->Name("BM_PackRows/short_row");
 
 } // namespace
 
