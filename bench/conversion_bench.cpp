@@ -106,7 +106,7 @@ void BM_WriteGlyphs(benchmark::State &state)
 }
 BENCHMARK(BM_WriteGlyphs)->Unit(benchmark::kMicrosecond);
 
-// Row packing, the plain loop against one comparison for all cells, over
+// Row packing, the plain loop against one step for all cells, over
 // rows of random dots followed by readable bytes.
 template <std::uint8_t (*encode)(std::string_view)>
 void BM_PackRows(benchmark::State &state)
@@ -125,7 +125,7 @@ void BM_PackRows(benchmark::State &state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
 }
 BENCHMARK(BM_PackRows<encode_row>)->Name("BM_PackRows/plain_loop");
-BENCHMARK(BM_PackRows<encode_short_row>)->Name("BM_PackRows/short_row");
+BENCHMARK(BM_PackRows<encode_row_simd>)->Name("BM_PackRows/one_step");
 
 } // namespace
 

@@ -117,7 +117,7 @@ inline bool dos_take_usual_line(dos_cursor &c, dos_line &line)
     line = {{c.buf + c.begin, lf_at - c.begin - (crs != 0)}, true, false};
     c.begin = lf_at + 1;
     c.block.lfs &= c.block.lfs - 1;
-    c.block.crs &= ~(before_lf << 1 | 1);
+    c.block.crs &= ~before_lf; // the LF's own bit is no CR
     return true;
 }
 

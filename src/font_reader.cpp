@@ -78,11 +78,11 @@ bool take_blank_lines(dos_input &fp_i, dos_output &console, dos_cursor &cursor, 
 // between them: no slot copy, and the reading state stays in registers. A
 // 10 MB font took 103 million instructions line by line, 81 million so.
 // False, with no line but blank ones taken, for anything else: the general
-// loop below takes the next line.
-bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console)
+// loop below takes the next line. `lines` is only storage, kept from glyph
+// to glyph: made afresh for each, it cost 58 instructions a glyph.
+bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console, glyph_lines &lines)
 {
     dos_cursor cursor;
-    glyph_lines lines;
     if (!dos_cursor_of(fp_i, cursor) || !take_blank_lines(fp_i, console, cursor, lines[0]))
         return false;
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
@@ -107,8 +107,9 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
 {
     std::array<line_slot, 9> font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
+    glyph_lines usual_lines;
     for (;;) {
-        if (row_ct == 0 && take_usual_glyph(fp_i, fp_o, console)) {
+        if (row_ct == 0 && take_usual_glyph(fp_i, fp_o, console, usual_lines)) {
             if (fp_o.failed)
                 return font_result::write_error;
             continue;

@@ -51,15 +51,17 @@ std::uint8_t encode_row(std::string_view row)
 }
 
 // With SSE2, one comparison for all eight cells: a conversion of a 10 MB
-// font took 100 million instructions with the loop above, 81 million so.
-std::uint8_t encode_short_row(std::string_view row)
+// font took 100 million instructions with the loop above, 81 million with
+// this (when it still took short rows only).
+std::uint8_t encode_row_simd(std::string_view row)
 {
 #if defined(__SSE2__)
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row.data()));
     __m128i dots = _mm_cmpeq_epi16(bytes, _mm_set1_epi16(static_cast<short>(AAA)));
     unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(dots, dots))) & 0xFF;
-    std::size_t whole_cells = row.size() / 2; // a cell cut by the row's end is clear
-    return static_cast<std::uint8_t>(whole_cells >= cells_per_row ? bits : bits & ((1u << whole_cells) - 1));
+    if (row.size() < sizeof(font::bufc)) // a cell cut by the row's end, or past it, is clear
+        bits &= (1u << row.size() / 2) - 1;
+    return static_cast<std::uint8_t>(bits);
 #else
     return encode_row(row);
 #endif
@@ -92,18 +94,13 @@ constexpr std::array<hex_entry, 256> hex_constants = [] {
     return table;
 }();
 
-std::uint8_t row_byte(dos_line row)
-{
-    return row.text.size() <= dos_short_line ? encode_short_row(row.text) : encode_row(row.text);
-}
-
 // Puts "\t.DATA.B\t" and the eight row bytes, "H'0XX" each, joined by
 // ","; writes up to hex_entry_size bytes past them.
 char *put_data_bytes(char *p, glyph_view font_buf)
 {
     char *start = std::copy(directive.begin(), directive.end(), p);
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
-        std::memcpy(start, hex_constants[row_byte(font_buf[row_ct])].data(), hex_entry_size);
+        std::memcpy(start, hex_constants[encode_row_simd(font_buf[row_ct].text)].data(), hex_entry_size);
         start += hex_constant_size + 1;
     }
     return p + data_bytes_size; // without the last comma

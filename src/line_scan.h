@@ -105,11 +105,10 @@ inline block_bits scan_block(const char *p)
     block_bits bits;
     for (std::size_t i = 0; i < block_size; i += 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        auto mask = [&bytes](__m128i of) {
-            return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)))};
-        };
-        bits.crs |= mask(crs) << i;
-        bits.lfs |= mask(lfs) << i;
+        unsigned cr_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
+        unsigned lf_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs)));
+        bits.crs |= std::uint64_t{cr_mask} << i;
+        bits.lfs |= std::uint64_t{lf_mask} << i;
     }
     return bits;
 #else

@@ -1,5 +1,5 @@
-// The glyph writer's fast paths against its plain ones: row packing with
-// one comparison per cell, and the block put into the buffer at once.
+// The glyph writer's fast paths against its plain ones: row packing in one
+// step, and the block put into the buffer at once.
 #include "dos_output.h"
 #include "glyph_writer.h"
 #include "reference_converter.h"
@@ -27,22 +27,22 @@ std::string row_of(unsigned pattern)
     return row;
 }
 
-// Every length a short row can have, cut anywhere, even inside a cell, and
-// followed by '＠' cells that must not count.
-TEST(GlyphWriter, ShortRowsPackAsThePlainLoopPacksThem)
+// Rows of every length up to past the fixed-size copy, cut anywhere, even
+// inside a cell, and followed by '＠' cells that must not count.
+TEST(GlyphWriter, RowsPackInOneStepAsThePlainLoopPacksThem)
 {
     std::uint32_t state = 4711;
     for (int round = 0; round < 200; round++) {
         std::string cells = row_of(next_random(state) >> 24);
         cells += std::string(round % 3 ? "; r" : "\x81\x97\x81\x97", round % 3 ? 3 : 4);
-        for (std::size_t length = 0; length <= dos_short_line; length++) {
+        for (std::size_t length = 0; length <= dos_short_line + 8; length++) {
             std::string bytes = cells.substr(0, std::min(length, cells.size()));
             bytes.resize(length, 'x');
             std::string padded = bytes;
             while (padded.size() < length + dos_short_line)
                 padded += dot;
             std::string_view row(padded.data(), length);
-            ASSERT_EQ(encode_short_row(row), encode_row(row)) << round << " " << length;
+            ASSERT_EQ(encode_row_simd(row), encode_row(row)) << round << " " << length;
             ASSERT_EQ(encode_row(row), reference_row_byte(bytes)) << round << " " << length;
         }
     }
