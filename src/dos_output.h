@@ -155,7 +155,7 @@ inline void dos_print_line(dos_output &out, const dos_format &format, dos_line l
 }
 
 // The same for each of `lines` in turn, with one room check for all: the
-// echo of a 10 MB font cost 6.6 instructions a line less than with a check
+// echo of a 10 MB font cost 8 instructions a line less than with a check
 // for each.
 inline void dos_print_lines(dos_output &out, const dos_format &format, std::span<const dos_line> lines)
 {

@@ -51,8 +51,7 @@ std::uint8_t encode_row(std::string_view row)
 }
 
 // With SSE2, one comparison for all eight cells: a conversion of a 10 MB
-// font took 100 million instructions with the loop above, 81 million with
-// this (when it still took short rows only).
+// font took 93 million instructions with the loop above, 71 million so.
 std::uint8_t encode_row_simd(std::string_view row)
 {
 #if defined(__SSE2__)
@@ -117,8 +116,8 @@ std::size_t block_size(glyph_view font_buf)
 }
 
 // The block put straight into the output buffer, with one room check: a
-// 10 MB font took 88 million instructions with the writes one by one below,
-// 81 million so.
+// 10 MB font took 79 million instructions with the writes one by one below,
+// 71 million so.
 char *put_block(char *p, glyph_view font_buf)
 {
     p = put_plain(p, "\r\n");
