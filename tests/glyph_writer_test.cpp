@@ -38,9 +38,9 @@ TEST(GlyphWriter, RowsPackInOneStepAsThePlainLoopPacksThem)
         for (std::size_t length = 0; length <= dos_short_line + 8; length++) {
             std::string bytes = cells.substr(0, std::min(length, cells.size()));
             bytes.resize(length, 'x');
-            std::string padded = bytes;
+            std::string padded = bytes; // '＠' from every even place on: a cut cell looks whole
             while (padded.size() < length + dos_short_line)
-                padded += dot;
+                padded += dot[padded.size() % 2];
             std::string_view row(padded.data(), length);
             ASSERT_EQ(encode_row_simd(row), encode_row(row)) << round << " " << length;
             ASSERT_EQ(encode_row(row), reference_row_byte(bytes)) << round << " " << length;
