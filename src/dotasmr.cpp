@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +49,7 @@ dos_output *open_output = nullptr;
     std::_Exit(exit_failed);
 }
 
-int convert(int input_fd, int output_fd, const std::string &font_file, dos_output &console)
+int convert(int input_fd, int output_fd, const platform_argument &font_file, dos_output &console)
 {
     dos_input fp_i;
     dos_output fp_o;
@@ -62,7 +63,7 @@ int convert(int input_fd, int output_fd, const std::string &font_file, dos_outpu
     bool written = dos_close(fp_o);
     open_output = nullptr;
     if (result == font_result::read_error) {
-        dos_print(console, msg_read_error, font_file);
+        dos_print(console, msg_read_error, font_file.shown);
         return exit_failed;
     }
     if (!written) {
@@ -72,17 +73,17 @@ int convert(int input_fd, int output_fd, const std::string &font_file, dos_outpu
     return exit_converted;
 }
 
-int run(int argc, char **argv, dos_output &console)
+int run(const std::vector<platform_argument> &args, dos_output &console)
 {
     dos_print(console, banner, src_file);
-    if (argc != 2) {
+    if (args.size() != 2) {
         print_help(console, src_file);
         return exit_help;
     }
-    std::string font_file = argv[1];
-    int input_fd = platform_open_font_source(font_file.c_str());
+    const platform_argument &font_file = args[1];
+    int input_fd = platform_open_font_source(font_file.path.c_str());
     if (input_fd < 0) {
-        dos_print(console, msg_not_found, font_file);
+        dos_print(console, msg_not_found, font_file.shown);
         return exit_failed;
     }
     if (platform_is_same_file(input_fd, src_file)) {
@@ -107,7 +108,7 @@ int main(int argc, char **argv)
     utf8_console terminal;
     dos_open(console, console_sink(terminal, console_descriptor), platform_is_terminal(console_descriptor));
     open_console = &console;
-    int status = run(argc, argv, console);
+    int status = run(platform_arguments(argc, argv), console);
     dos_close(console);
     return status;
 }

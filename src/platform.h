@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 inline constexpr int console_descriptor = 1;
 
@@ -11,6 +13,18 @@ inline constexpr int console_descriptor = 1;
 // device, so that no file opened later becomes the console), and a console
 // that goes away does not end the process.
 void platform_start();
+
+// A command-line argument: `path` for the file functions below, `shown` for
+// messages on the console. On POSIX both are the bytes as given. On Windows
+// the path is the wide command line's text in UTF-8, so that any name the
+// file system holds can be opened, and the shown name is that text in
+// Shift-JIS, the console's encoding, with "?" for a character it cannot hold.
+struct platform_argument {
+    std::string path, shown;
+};
+
+// The program's name and its arguments.
+std::vector<platform_argument> platform_arguments(int argc, char **argv);
 
 // The font source opened for reading, or -1 when it cannot be read; a
 // directory is no font source.

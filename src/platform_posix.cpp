@@ -67,3 +67,11 @@ bool platform_is_terminal(int fd)
 {
     return isatty(fd) == 1;
 }
+
+std::vector<platform_argument> platform_arguments(int argc, char **argv)
+{
+    std::vector<platform_argument> args;
+    for (int i = 0; i < argc; i++)
+        args.push_back({argv[i], argv[i]});
+    return args;
+}
