@@ -9,9 +9,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include <shellapi.h> // after windows.h, whose types it uses
 
 namespace {
 
@@ -160,6 +161,14 @@ unsigned clamp_count(std::size_t size)
     return static_cast<unsigned>(size < INT_MAX ? size : INT_MAX);
 }
 
+// Windows refuses to open a read-only file for writing; Wine run by root
+// opens it all the same, so the attribute of the open file is looked at too.
+bool is_read_only(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    return !GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 } // namespace
 
 void platform_start()
@@ -212,9 +221,8 @@ bool platform_is_same_file(int fd, const char *path)
     return same;
 }
 
-// A read-only file cannot be opened for writing and stays as it is. The
-// lock covers every byte there could be, and is released when the file is
-// closed or the process ends.
+// A read-only file stays as it is. The lock covers every byte there could
+// be, and is released when the file is closed or the process ends.
 int platform_open_output(const char *name)
 {
     int fd = _wopen(widen(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
@@ -222,7 +230,8 @@ int platform_open_output(const char *name)
         return -1;
     OVERLAPPED from_start{};
     HANDLE file = handle_of(fd);
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start) || !SetEndOfFile(file)) {
+    if (is_read_only(file) || !LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start) ||
+        !SetEndOfFile(file)) {
         _close(fd);
         return -1;
     }
