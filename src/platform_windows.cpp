@@ -222,7 +222,8 @@ bool platform_is_same_file(int fd, const char *path)
 }
 
 // A read-only file stays as it is. The lock covers every byte there could
-// be, and is released when the file is closed or the process ends.
+// be, and is released when the file is closed or the process ends; a device
+// has neither locks nor a length.
 int platform_open_output(const char *name)
 {
     int fd = _wopen(widen(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
@@ -230,6 +231,8 @@ int platform_open_output(const char *name)
         return -1;
     OVERLAPPED from_start{};
     HANDLE file = handle_of(fd);
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        return fd;
     if (is_read_only(file) || !LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start) ||
         !SetEndOfFile(file)) {
         _close(fd);
