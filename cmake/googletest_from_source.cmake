@@ -2,6 +2,7 @@
 # googletest package installs; the libgtest-dev libraries are the host's.
 set(DOTASM_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for cross builds")
 if(EXISTS ${DOTASM_GTEST_SOURCE}/CMakeLists.txt)
+  set(CMAKE_POLICY_DEFAULT_CMP0069 NEW) # its old minimum version would ignore the optimization across files
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${DOTASM_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)

@@ -58,48 +58,32 @@ long write_some(byte_sink &sink, std::string_view bytes)
 
 byte_source descriptor_source(int fd)
 {
-    byte_source source;
-    source.kind = source_kind::descriptor;
-    source.fd = fd;
-    return source;
+    return {source_kind::descriptor, fd, {}, nullptr};
 }
 
 byte_source memory_source(std::string_view bytes)
 {
-    byte_source source;
-    source.memory = bytes;
-    return source;
+    return {source_kind::memory, -1, bytes, nullptr};
 }
 
 byte_source fake_source(io_fake &fake)
 {
-    byte_source source;
-    source.kind = source_kind::fake;
-    source.fake = &fake;
-    return source;
+    return {source_kind::fake, -1, {}, &fake};
 }
 
 byte_sink descriptor_sink(int fd)
 {
-    byte_sink sink;
-    sink.kind = sink_kind::descriptor;
-    sink.fd = fd;
-    return sink;
+    return {sink_kind::descriptor, fd, nullptr, nullptr, nullptr};
 }
 
 byte_sink memory_sink(std::string &bytes)
 {
-    byte_sink sink;
-    sink.memory = &bytes;
-    return sink;
+    return {sink_kind::memory, -1, &bytes, nullptr, nullptr};
 }
 
 byte_sink fake_sink(io_fake &fake)
 {
-    byte_sink sink;
-    sink.kind = sink_kind::fake;
-    sink.fake = &fake;
-    return sink;
+    return {sink_kind::fake, -1, nullptr, nullptr, &fake};
 }
 
 long source_read(byte_source &source, char *to, std::size_t room)
@@ -128,6 +112,13 @@ bool sink_write(byte_sink &sink, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+bool sink_write_verbatim(byte_sink &sink, std::string_view bytes)
+{
+    if (sink.kind == sink_kind::utf8_terminal)
+        return utf8_write_verbatim(*sink.terminal, bytes);
+    return sink_write(sink, bytes);
 }
 
 bool sink_finish(byte_sink &sink)

@@ -51,6 +51,9 @@ long source_read(byte_source &source, char *to, std::size_t room);
 
 // Writes all of `bytes`, however few each call takes; false on failure.
 bool sink_write(byte_sink &sink, std::string_view bytes);
+// The same, past the terminal converter: for text already in the
+// terminal's own encoding.
+bool sink_write_verbatim(byte_sink &sink, std::string_view bytes);
 // Ends the output: the terminal converter settles an unfinished character.
 bool sink_finish(byte_sink &sink);
 // Closes a descriptor sink's file; false when it reports data lost.

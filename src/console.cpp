@@ -5,7 +5,10 @@
 
 #include "platform.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <initializer_list>
 #include <clocale>
 #include <cstring>
 #include <iconv.h>
@@ -20,9 +23,45 @@ iconv_t converter_of(const utf8_console &terminal)
     return static_cast<iconv_t>(terminal.converter);
 }
 
-bool codeset_is_utf8()
+// "UTF-8" or "utf8", in any case.
+bool names_utf8(std::string_view codeset)
 {
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::string_view utf8 = "utf8";
+    std::size_t matched = 0;
+    for (char c : codeset) {
+        if (c == '-')
+            continue;
+        if (matched == utf8.size() || std::tolower(static_cast<unsigned char>(c)) != utf8[matched])
+            return false;
+        matched++;
+    }
+    return matched == utf8.size();
+}
+
+// The codeset of a locale name such as "ja_JP.UTF-8@euro".
+std::string_view codeset_of(std::string_view locale_name)
+{
+    std::size_t dot = locale_name.find('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string_view codeset = locale_name.substr(dot + 1);
+    return codeset.substr(0, codeset.find('@'));
+}
+
+// The locale named in the environment, as setlocale would choose it.
+std::string_view locale_in_environment()
+{
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char *value = std::getenv(variable); value && *value)
+            return value;
+    return {};
+}
+
+// Whether the user's locale, set or only named when it is not installed,
+// is UTF-8.
+bool locale_is_utf8(const char *set_locale)
+{
+    return names_utf8(set_locale ? nl_langinfo(CODESET) : codeset_of(locale_in_environment()));
 }
 
 // UTF-8 collected for one write to the terminal.
@@ -87,13 +126,10 @@ byte_sink console_sink(utf8_console &terminal, int fd)
     byte_sink direct = descriptor_sink(fd);
     if (!platform_is_terminal(fd))
         return direct;
-    std::setlocale(LC_CTYPE, ""); // the character set the user's terminal expects
-    if (!codeset_is_utf8() || !utf8_open(terminal, direct))
+    const char *set_locale = std::setlocale(LC_CTYPE, ""); // the character set the terminal expects
+    if (!locale_is_utf8(set_locale) || !utf8_open(terminal, direct))
         return direct;
-    byte_sink converted;
-    converted.kind = sink_kind::utf8_terminal;
-    converted.terminal = &terminal;
-    return converted;
+    return {sink_kind::utf8_terminal, -1, nullptr, &terminal, nullptr};
 }
 
 bool utf8_open(utf8_console &terminal, byte_sink out)
@@ -117,6 +153,11 @@ bool utf8_write(utf8_console &terminal, std::string_view cp932)
         cp932.remove_prefix(1);
     }
     return convert(terminal, cp932);
+}
+
+bool utf8_write_verbatim(utf8_console &terminal, std::string_view text)
+{
+    return sink_write(terminal.out, text);
 }
 
 bool utf8_finish(utf8_console &terminal)

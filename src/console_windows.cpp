@@ -122,6 +122,12 @@ bool utf8_write(utf8_console &terminal, std::string_view cp932)
     return write_out(terminal, utf16_of_cp932(terminal, cp932));
 }
 
+// A file name as typed: the platform layer gives it in UTF-8.
+bool utf8_write_verbatim(utf8_console &terminal, std::string_view text)
+{
+    return write_out(terminal, utf16_of_utf8(text));
+}
+
 bool utf8_finish(utf8_console &terminal)
 {
     bool unfinished = terminal.has_pending;

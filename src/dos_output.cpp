@@ -62,6 +62,18 @@ void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
     flush_if_unbuffered(out);
 }
 
+void dos_print_name(dos_output &out, const dos_format &format, std::string_view name)
+{
+    dos_write(out, format.before);
+    dos_flush(out);
+    out.verbatim = true;
+    dos_write(out, name);
+    dos_flush(out);
+    out.verbatim = false;
+    dos_write(out, format.after);
+    flush_if_unbuffered(out);
+}
+
 void dos_print_begin(dos_output &out, const dos_format &format, std::string_view first_piece)
 {
     dos_write(out, format.before);
@@ -83,8 +95,10 @@ void dos_print_end(dos_output &out, const dos_format &format, bool has_lf)
 
 bool dos_flush(dos_output &out)
 {
-    if (!out.failed && out.used > 0)
-        out.failed = !sink_write(out.sink, {out.buf.data(), out.used});
+    if (!out.failed && out.used > 0) {
+        std::string_view bytes{out.buf.data(), out.used};
+        out.failed = !(out.verbatim ? sink_write_verbatim(out.sink, bytes) : sink_write(out.sink, bytes));
+    }
     out.used = 0;
     return !out.failed;
 }

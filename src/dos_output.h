@@ -17,6 +17,7 @@ struct dos_output {
     byte_sink sink;
     bool unbuffered = false;   // a terminal: every print goes out at once
     bool failed = false;       // a write failed; later writes are dropped
+    bool verbatim = false;     // the bytes are a file name: shown as typed
     std::size_t used = 0;      // buf[0, used) waits to be written
     std::vector<char> buf;
 };
@@ -132,6 +133,10 @@ inline void dos_print_line(dos_output &out, const dos_format &format, dos_line l
 
 // Writes `format` with `arg` for its "%s"; a terminal gets it at once.
 void dos_print(dos_output &out, const dos_format &format, std::string_view arg = {});
+
+// The same with a file name for the "%s": on a terminal that converts the
+// console's text the name is shown as typed, unconverted.
+void dos_print_name(dos_output &out, const dos_format &format, std::string_view name);
 
 // The same for a line that comes in pieces: what stands before the "%s"
 // with the first piece, each further piece, then the line end and the rest.

@@ -24,6 +24,7 @@ constexpr dos_format banner = "Font file (8x8) --> %s (for Assemble)   05.01.13 
 constexpr dos_format msg_not_found = "\033[31mfile not found %s\033[m\n";
 constexpr dos_format msg_not_open = "\033[31mfile not open %s\033[m\n";
 constexpr dos_format msg_same_file = "\033[31minput and output are both %s\033[m\n";
+constexpr dos_format msg_console_is_output = "\033[31mconsole and output are both %s\033[m\n";
 constexpr dos_format msg_read_error = "\033[31mfile read error %s\033[m\n";
 constexpr dos_format msg_write_error = "\033[31mfile write error %s\033[m\n";
 constexpr dos_format msg_no_memory = "\033[31mnot enough memory\033[m\n";
@@ -63,7 +64,7 @@ int convert(int input_fd, int output_fd, const platform_argument &font_file, dos
     bool written = dos_close(fp_o);
     open_output = nullptr;
     if (result == font_result::read_error) {
-        dos_print(console, msg_read_error, font_file.shown);
+        dos_print_name(console, msg_read_error, font_file.shown);
         return exit_failed;
     }
     if (!written) {
@@ -83,11 +84,15 @@ int run(const std::vector<platform_argument> &args, dos_output &console)
     const platform_argument &font_file = args[1];
     int input_fd = platform_open_font_source(font_file.path.c_str());
     if (input_fd < 0) {
-        dos_print(console, msg_not_found, font_file.shown);
+        dos_print_name(console, msg_not_found, font_file.shown);
         return exit_failed;
     }
     if (platform_is_same_file(input_fd, src_file)) {
         dos_print(console, msg_same_file, src_file);
+        return exit_failed;
+    }
+    if (platform_is_same_file(console_descriptor, src_file)) {
+        dos_print(console, msg_console_is_output, src_file);
         return exit_failed;
     }
     int output_fd = platform_open_output(src_file);

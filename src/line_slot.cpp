@@ -20,9 +20,9 @@ char *reallocate(char *p, std::size_t size)
     }
 }
 
-char *bytes_of(line_slot &slot)
+bool is_inline(const line_slot &slot)
 {
-    return slot.size <= slot_inline_size ? slot.inline_bytes : slot.heap.get();
+    return slot.size <= slot_inline_size;
 }
 
 void copy(char *to, std::string_view from)
@@ -62,17 +62,15 @@ void slot_assign(line_slot &slot, dos_line line)
 
 void slot_append(line_slot &slot, std::string_view piece)
 {
-    std::size_t size = slot.size + piece.size();
-    char *old_bytes = bytes_of(slot);
-    char *bytes = reserve(slot, size);
-    if (old_bytes == slot.inline_bytes && bytes != slot.inline_bytes)
+    bool was_inline = is_inline(slot);
+    char *bytes = reserve(slot, slot.size + piece.size());
+    if (was_inline && bytes != slot.inline_bytes)
         copy(bytes, {slot.inline_bytes, slot.size});
     copy(bytes + slot.size, piece);
-    slot.size = size;
+    slot.size += piece.size();
 }
 
 dos_line slot_line(const line_slot &slot)
 {
-    const char *bytes = slot.size <= slot_inline_size ? slot.inline_bytes : slot.heap.get();
-    return {{bytes, slot.size}, slot.has_lf};
+    return {{is_inline(slot) ? slot.inline_bytes : slot.heap.get(), slot.size}, slot.has_lf};
 }

@@ -10,20 +10,23 @@
 inline constexpr int console_descriptor = 1;
 
 // Run first: descriptors 0 to 2 exist (a closed one is opened on the null
-// device, so that no file opened later becomes the console), and a console
-// that goes away does not end the process.
+// device, so that no file opened later becomes the console), a console
+// that goes away does not end the process, and an interrupted run puts a
+// terminal console back to its default colour before it ends by the same
+// signal.
 void platform_start();
 
 // A command-line argument: `path` for the file functions below, `shown` for
-// messages on the console. On POSIX both are the bytes as given. On Windows
-// the path is the wide command line's text in UTF-8, so that any name the
-// file system holds can be opened, and the shown name is that text in
-// Shift-JIS, the console's encoding, with "?" for a character it cannot hold.
+// messages, which write it unconverted (dos_print_name). On POSIX both are
+// the bytes as given. On Windows the path is the wide command line's text in
+// UTF-8, so that any name the file system holds can be opened; the shown
+// name is the same UTF-8 on a console, which shows it as typed, and
+// Shift-JIS in redirected output, "?" for a character that it cannot hold.
 struct platform_argument {
     std::string path, shown;
 };
 
-// The program's name and its arguments.
+// The program's name and its arguments; after platform_start.
 std::vector<platform_argument> platform_arguments(int argc, char **argv);
 
 // The font source opened for reading, or -1 when it cannot be read; a
@@ -34,14 +37,17 @@ int platform_open_font_source(const char *name);
 // link either was reached.
 bool platform_is_same_file(int fd, const char *path);
 
-// The output file opened for writing, created or truncated; -1 on failure.
+// The output file opened for writing, created or emptied; -1 when it
+// cannot be opened, or when it exists without any write permission, which
+// is respected for every user. The file is locked first, so that a second
+// run waits for the first instead of mixing its output into it.
 int platform_open_output(const char *name);
 
 // One read: the count of bytes read, 0 at the end of the file, -1 on error.
 long platform_read(int fd, char *to, std::size_t room);
 
 // One write: the count of bytes taken, which may be fewer than asked, or -1
-// on error.
+// on error. A descriptor that would block is waited for.
 long platform_write(int fd, const char *from, std::size_t size);
 
 // False when closing reports that written data was lost.

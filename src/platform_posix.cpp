@@ -4,8 +4,88 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <initializer_list>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t console_is_terminal = 0;
+
+// Async-signal-safe: a blue echo cut short must not leave the prompt blue.
+void end_interrupted_run(int signal_number)
+{
+    constexpr char default_colour[] = "\033[m";
+    if (console_is_terminal) {
+        ssize_t ignored = write(console_descriptor, default_colour, sizeof default_colour - 1);
+        (void)ignored;
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void handle_interrupts()
+{
+    console_is_terminal = platform_is_terminal(console_descriptor);
+    struct sigaction action = {};
+    action.sa_handler = end_interrupted_run;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal_number, &action, nullptr);
+}
+
+// An existing file without a write permission bit is not written, even by
+// a user whom the system would let.
+bool is_read_only(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Opens an existing file without emptying it, or creates a new one.
+int open_or_create(const char *name, bool &existed)
+{
+    constexpr int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    for (;;) {
+        int fd = open(name, flags);
+        existed = fd >= 0;
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = open(name, flags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+}
+
+// Waits for another run's lock; a file system without locks is used as is.
+void lock_exclusively(int fd)
+{
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Only a regular file has a length; a device is written as it is.
+bool empty_file(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || ftruncate(fd, 0) == 0);
+}
+
+bool wait_until_writable(int fd)
+{
+    pollfd writable = {fd, POLLOUT, 0};
+    for (;;) {
+        int n = poll(&writable, 1, -1);
+        if (n > 0)
+            return (writable.revents & (POLLERR | POLLNVAL)) == 0;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
 
 void platform_start()
 {
@@ -13,6 +93,7 @@ void platform_start()
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", O_RDWR);
     std::signal(SIGPIPE, SIG_IGN);
+    handle_interrupts();
 }
 
 int platform_open_font_source(const char *name)
@@ -35,7 +116,20 @@ bool platform_is_same_file(int fd, const char *path)
 
 int platform_open_output(const char *name)
 {
-    return open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    bool existed = false;
+    int fd = open_or_create(name, existed);
+    if (fd < 0)
+        return -1;
+    if (existed && is_read_only(fd)) {
+        close(fd);
+        return -1;
+    }
+    lock_exclusively(fd);
+    if (!empty_file(fd)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 long platform_read(int fd, char *to, std::size_t room)
@@ -51,8 +145,12 @@ long platform_write(int fd, const char *from, std::size_t size)
 {
     for (;;) {
         ssize_t n = write(fd, from, size);
-        if (n >= 0 || errno != EINTR)
+        if (n >= 0)
             return n;
+        if (errno == EINTR)
+            continue;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_until_writable(fd))
+            return -1;
     }
 }
 

@@ -89,17 +89,6 @@ std::string narrow(std::wstring_view text, UINT code_page)
     return out;
 }
 
-std::wstring widen(const char *utf8)
-{
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), length);
-    out.pop_back(); // the terminating NUL
-    return out;
-}
-
 // A file's identity: its volume's serial number and its index on the volume.
 struct file_identity {
     unsigned char volume[8];
@@ -169,6 +158,14 @@ bool is_read_only(HANDLE file)
     return !GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+// Waits for another run's lock, over every byte there could be; it goes
+// with the handle. A file system without locks is used as is.
+void lock_exclusively(HANDLE file)
+{
+    OVERLAPPED from_start{};
+    LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start);
+}
+
 } // namespace
 
 void platform_start()
@@ -181,6 +178,8 @@ void platform_start()
     set_up_console();
 }
 
+// The arguments that the C runtime would give wmain, parsed by the system
+// from the wide command line: argv holds them only in the ANSI code page.
 std::vector<platform_argument> platform_arguments(int, char **)
 {
     std::vector<platform_argument> args;
@@ -188,10 +187,24 @@ std::vector<platform_argument> platform_arguments(int, char **)
     wchar_t **wide_args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide_args)
         return args;
-    for (int i = 0; i < count; i++)
-        args.push_back({narrow(wide_args[i], CP_UTF8), shift_jis_of(wide_args[i])});
+    bool on_console = platform_is_terminal(console_descriptor);
+    for (int i = 0; i < count; i++) {
+        std::string utf8 = narrow(wide_args[i], CP_UTF8);
+        args.push_back({utf8, on_console ? utf8 : shift_jis_of(wide_args[i])});
+    }
     LocalFree(wide_args);
     return args;
+}
+
+std::wstring utf16_of_utf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    int size = static_cast<int>(utf8.size());
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, out.data(), length);
+    return out;
 }
 
 std::string shift_jis_of(std::wstring_view text)
@@ -201,7 +214,7 @@ std::string shift_jis_of(std::wstring_view text)
 
 int platform_open_font_source(const char *name)
 {
-    int fd = _wopen(widen(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     struct _stat64 st;
     if (fd >= 0 && (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR)) {
         _close(fd);
@@ -212,7 +225,7 @@ int platform_open_font_source(const char *name)
 
 bool platform_is_same_file(int fd, const char *path)
 {
-    HANDLE named = CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE named = CreateFileW(utf16_of_utf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE)
         return false;
@@ -221,20 +234,21 @@ bool platform_is_same_file(int fd, const char *path)
     return same;
 }
 
-// A read-only file stays as it is. The lock covers every byte there could
-// be, and is released when the file is closed or the process ends; a device
-// has neither locks nor a length.
+// A read-only file stays as it is; a device has neither locks nor a length.
 int platform_open_output(const char *name)
 {
-    int fd = _wopen(widen(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd < 0)
         return -1;
-    OVERLAPPED from_start{};
     HANDLE file = handle_of(fd);
     if (GetFileType(file) != FILE_TYPE_DISK)
         return fd;
-    if (is_read_only(file) || !LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start) ||
-        !SetEndOfFile(file)) {
+    if (is_read_only(file)) {
+        _close(fd);
+        return -1;
+    }
+    lock_exclusively(file);
+    if (!SetEndOfFile(file)) {
         _close(fd);
         return -1;
     }

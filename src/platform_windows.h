@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// UTF-8 as UTF-16; empty when it is not UTF-8.
+std::wstring utf16_of_utf8(std::string_view utf8);
+
 // Text in Shift-JIS (code page 932), "?" for a character it cannot hold.
 std::string shift_jis_of(std::wstring_view text);
 

@@ -152,6 +152,58 @@ std::string redrawn_glyph(const std::string &data_line)
     return glyph;
 }
 
+// The font source and the block of a glyph whose every row is `pattern`.
+struct glyph_font {
+    std::string source, blocks;
+};
+
+glyph_font repeated_glyph(std::string_view pattern, std::string_view bytes, std::size_t size)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < 8; row++)
+        rows.push_back(cells(pattern) + "; " + std::to_string(row) + "\n");
+    const std::string source = dos(":41\n" + rows[0] + rows[1] + rows[2] + rows[3] + rows[4] + rows[5] + rows[6] + rows[7]);
+    const std::string one_block = dos(block(rows, bytes, ":41\n"));
+    glyph_font font;
+    while (font.source.size() < size) {
+        font.source += source;
+        font.blocks += one_block;
+    }
+    return font;
+}
+
+// Two runs in one directory: the second waits for the first, and the file
+// left is one run's whole output, never a mix. The outputs differ in length,
+// so that one written over the other shows.
+TEST(RunSequence, RunsStartedTogetherNeverMixTheirOutput)
+{
+    const glyph_font first = repeated_glyph("#.#.#.#.", "H'055,H'055,H'055,H'055,H'055,H'055,H'055,H'055", 20 << 20);
+    const glyph_font second = repeated_glyph(".#.#.#.#", "H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA,H'0AA", 10 << 20);
+    scratch_dir dir;
+    write_file(dir.in_work("first.txt"), first.source);
+    write_file(dir.in_work("second.txt"), second.source);
+    started_run one = start_dotasm(dir, {.args = {"first.txt"}, .console = console_kind::full_device});
+    started_run other = start_dotasm(dir, {.args = {"second.txt"}, .console = console_kind::full_device});
+    EXPECT_EQ(finish_dotasm(one).status, 0);
+    EXPECT_EQ(finish_dotasm(other).status, 0);
+    const std::string output = read_file(dir.in_work(fnt));
+    EXPECT_TRUE(output == first.blocks + "\x1A" || output == second.blocks + "\x1A")
+        << "ANK8H.FNT is neither run's output: " << output.size() << " bytes";
+}
+
+// A console in non-blocking mode that is full for a while loses nothing.
+TEST(RunSequence, NonBlockingConsoleGetsTheWholeEcho)
+{
+    scratch_dir dir;
+    const glyph_font font = repeated_glyph("##......", "H'003,H'003,H'003,H'003,H'003,H'003,H'003,H'003", 1 << 20);
+    write_file(dir.in_work("font.txt"), font.source);
+    run_result run = run_dotasm(dir, {.args = {"font.txt"}, .console = console_kind::nonblocking_pipe});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.console == dos(banner) + reference_convert(font.source).echo)
+        << run.console.size() << " bytes of the console arrived";
+    EXPECT_EQ(read_file(dir.in_work(fnt)), font.blocks + "\x1A");
+}
+
 TEST(SampleFont, ConvertsOneGlyphPerAnkCodeInOrder)
 {
     const std::string source = read_file(sample_path);

@@ -21,10 +21,20 @@ enum class before_run {
     input_directory,       // old ANK8H.FNT, and a directory "subdir"
     output_holds_font,     // ANK8H.FNT holds the font source, with a hard and a symbolic link to it
     output_links_to_font,  // ANK8H.FNT a symbolic link to the font source
+    read_only_output,      // ANK8H.FNT with old contents and no write permission for anyone
+    console_link,          // ANK8H.FNT with old contents, and "console.txt" a symbolic link to it
 };
 
 // What ANK8H.FNT holds after the run.
-enum class after_run { old_output, converted, empty, not_a_file, font_source };
+enum class after_run {
+    old_output,
+    converted,
+    empty,
+    not_a_file,
+    font_source,
+    console_text,           // the console itself: the banner and the message
+    old_output_and_console, // the old contents, then the console
+};
 
 struct fault_case {
     const char *name;
@@ -62,6 +72,16 @@ void prepare(const scratch_dir &dir, before_run kind)
     case before_run::output_links_to_font:
         std::filesystem::create_symlink("font.txt", dir.in_work(fnt));
         break;
+    case before_run::read_only_output:
+        write_file(dir.in_work(fnt), old_output);
+        std::filesystem::permissions(dir.in_work(fnt), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+        break;
+    case before_run::console_link:
+        write_file(dir.in_work(fnt), old_output);
+        std::filesystem::create_symlink(fnt, dir.in_work("console.txt"));
+        break;
     }
 }
 
@@ -72,14 +92,21 @@ std::vector<std::string> files_after(before_run kind)
         return {fnt, "font.txt", "subdir"};
     case before_run::output_holds_font:
         return {fnt, "font.txt", "hard.txt", "soft.txt"};
+    case before_run::console_link:
+        return {fnt, "console.txt", "font.txt"};
     default:
         return {fnt, "font.txt"};
     }
 }
 
-std::string expected_output(after_run kind)
+std::string expected_output(after_run kind, const std::string &message_text)
 {
+    const std::string console = dos(std::string(banner) + message(message_text));
     switch (kind) {
+    case after_run::console_text:
+        return console;
+    case after_run::old_output_and_console:
+        return old_output + console;
     case after_run::old_output:
         return old_output;
     case after_run::converted:
@@ -123,6 +150,14 @@ const fault_case cases[] = {
      after_run::font_source, false, "input and output are both ANK8H.FNT"},
     {"OutputIsSymbolicLinkToInput", before_run::output_links_to_font, "font.txt", console_kind::captured, 255,
      after_run::font_source, false, "input and output are both ANK8H.FNT"},
+    {"ReadOnlyOutputIsLeftAloneEvenForRoot", before_run::read_only_output, "font.txt", console_kind::captured,
+     255, after_run::old_output, false, "file not open ANK8H.FNT"},
+    {"ConsoleRedirectedIntoOutput", before_run::old_output, "font.txt", console_kind::into_output, 255,
+     after_run::console_text, false, "console and output are both ANK8H.FNT"},
+    {"ConsoleAppendedToOutput", before_run::old_output, "font.txt", console_kind::appended_to_output, 255,
+     after_run::old_output_and_console, false, "console and output are both ANK8H.FNT"},
+    {"ConsoleIsOutputBySymbolicLink", before_run::console_link, "font.txt", console_kind::into_link_to_output, 255,
+     after_run::console_text, false, "console and output are both ANK8H.FNT"},
     {"ReadErrorStopsTheRun", before_run::old_output, "/proc/self/mem", console_kind::captured, 255,
      after_run::empty, false, "file read error /proc/self/mem"},
     {"ConsoleIsClosedPipe", before_run::old_output, "font.txt", console_kind::closed_pipe, 0, after_run::converted,
@@ -153,7 +188,7 @@ TEST_P(Fault, ReportedAndContained)
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(read_file(dir.in_work("font.txt")), zero_source);
     if (c.output != after_run::not_a_file) {
-        EXPECT_EQ(read_file(dir.in_work(fnt)), expected_output(c.output));
+        EXPECT_EQ(read_file(dir.in_work(fnt)), expected_output(c.output, c.message));
     }
     EXPECT_EQ(list_dir(dir.work()), files_after(c.prepare));
 }

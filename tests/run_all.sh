@@ -3,12 +3,32 @@
 # included where valgrind is installed), the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
 # bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
-# bytes, so that lines cross buffer refills everywhere. Stops at the first
-# failure.
+# bytes, so that lines cross buffer refills everywhere, and last the Windows
+# build under Wine (tests/run_windows.sh). Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 passed=0
+
+# What the suites need beyond git, g++ and cmake: installed here when this
+# runs as root with apt-get, otherwise named in the one line to run.
+packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-dev valgrind
+  g++-mingw-w64-x86-64-posix wine wine64)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "missing packages; install them with:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+fi
 
 cmake -B build -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build -j "$jobs"
@@ -27,6 +47,9 @@ mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
 cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
 build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
   -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+passed=$((passed + 1))
+
+tests/run_windows.sh
 passed=$((passed + 1))
 
 echo "suites: $passed passed, 0 failed"

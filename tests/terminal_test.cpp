@@ -2,6 +2,7 @@
 // otherwise, and always Shift-JIS when redirected. ANK8H.FNT never changes.
 #include "test_support.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,54 @@ TEST(Terminal, RedirectedConsoleStaysShiftJis)
     for (std::size_t at = 0, lf; (lf = source.find('\n', at)) != std::string::npos; at = lf + 1)
         lines.push_back(source.substr(at, lf + 1 - at));
     EXPECT_EQ(redirected.screen, dos(std::string(banner) + echo(lines)));
+}
+
+// A locale that is not installed still tells the terminal's character set
+// by its name.
+TEST(Terminal, MissingLocaleIsJudgedByItsName)
+{
+    const std::string redirected = convert_redirected().screen;
+    const struct {
+        const char *lang;
+        bool utf8;
+    } cases[] = {
+        {"xx_YY.UTF-8", true},
+        {"xx_YY.utf8", true},
+        {"xx_YY.UTF-8@euro", true},
+        {"xx_YY.ISO-8859-1", false},
+        {"xx_YY", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(convert_on_terminal(c.lang).screen, c.utf8 ? screen_utf8 : redirected) << c.lang;
+}
+
+// A file name is already in the terminal's encoding: shown as typed.
+TEST(Terminal, FileNameInAMessageIsShownAsTyped)
+{
+    scratch_dir dir;
+    run_result run = run_dotasm_on_terminal(dir, {"フォント.txt"}, "C.UTF-8");
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.console, dos(std::string(banner) + message("file not found フォント.txt")));
+}
+
+// Interrupted in the middle of a long echoed line, the run puts the
+// terminal back to its default colour and ends by the same signal;
+// ANK8H.FNT is left without its end marker.
+TEST(Terminal, InterruptRestoresTheDefaultColour)
+{
+    const std::string row(20 << 20, 'x');
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        scratch_dir dir;
+        write_file(dir.in_work("font.txt"), zero_source + ":31\r\n" + row + "\r\n");
+        const std::string start = dos(std::string(banner) + echo(zero_lines) + echo({":31\n"})) + "\033[34m";
+        run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, "C", {signal_number, start.size() + 4096});
+        EXPECT_EQ(run.signal, signal_number);
+        ASSERT_GT(run.console.size(), start.size() + 3);
+        EXPECT_EQ(run.console.substr(0, start.size()), start);
+        EXPECT_EQ(run.console.substr(run.console.size() - 3), "\033[m") << "signal " << signal_number;
+        EXPECT_EQ(run.console.find_first_not_of('x', start.size()), run.console.size() - 3);
+        EXPECT_EQ(read_file(dir.in_work("ANK8H.FNT")).find('\x1A'), std::string::npos);
+    }
 }
 
 TEST(Terminal, PlainLocaleTerminalGetsShiftJis)

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -75,9 +76,22 @@ void redirect(int target, const char *path, int flags)
     close(fd);
 }
 
-void set_up_console(console_kind kind, const std::string &capture)
+void set_up_console(console_kind kind, const std::string &capture, int console_pipe)
 {
     switch (kind) {
+    case console_kind::nonblocking_pipe:
+        dup2(console_pipe, STDOUT_FILENO);
+        close(console_pipe);
+        break;
+    case console_kind::into_output:
+        redirect(STDOUT_FILENO, "ANK8H.FNT", O_WRONLY | O_CREAT | O_TRUNC);
+        break;
+    case console_kind::appended_to_output:
+        redirect(STDOUT_FILENO, "ANK8H.FNT", O_WRONLY | O_CREAT | O_APPEND);
+        break;
+    case console_kind::into_link_to_output:
+        redirect(STDOUT_FILENO, "console.txt", O_WRONLY | O_CREAT | O_TRUNC);
+        break;
     case console_kind::captured:
         redirect(STDOUT_FILENO, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         break;
@@ -112,12 +126,37 @@ struct argument_vector {
     }
 };
 
-int exit_code(pid_t pid)
+void wait_for(pid_t pid, run_result &result)
 {
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+}
+
+// The writing end of a pipe in non-blocking mode, which the program shares.
+int nonblocking_pipe(int &reading_end)
+{
+    int fds[2];
+    if (pipe(fds) != 0 || fcntl(fds[1], F_SETFL, O_NONBLOCK) != 0)
+        std::abort();
+    reading_end = fds[0];
+    return fds[1];
+}
+
+std::string read_all(int fd)
+{
+    std::string bytes;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break; // EIO on a terminal: the program has closed it
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return bytes;
 }
 
 void set_up_input(const run_options &options, const int (&pipe_fds)[2])
@@ -156,39 +195,63 @@ void feed_pipe(int fd, std::string_view bytes)
 
 } // namespace
 
-run_result run_dotasm(const scratch_dir &dir, const run_options &options)
+started_run start_dotasm(const scratch_dir &dir, const run_options &options)
 {
-    std::string out_path = dir.root + "/stdout", err_path = dir.root + "/stderr";
+    static int runs = 0;
+    started_run run;
+    std::string tag = std::to_string(runs++);
+    run.out_path = dir.root + "/stdout." + tag;
+    run.err_path = dir.root + "/stderr." + tag;
     argument_vector argv(options.args);
     int pipe_fds[2] = {-1, -1};
     if (options.stdin_pipe && pipe(pipe_fds) != 0)
         std::abort();
-    pid_t pid = fork();
-    if (pid == 0) {
+    int console_pipe = options.console == console_kind::nonblocking_pipe ? nonblocking_pipe(run.console_pipe) : -1;
+    run.pid = fork();
+    if (run.pid == 0) {
         if (chdir(dir.work().c_str()) != 0)
             _exit(126);
         set_up_input(options, pipe_fds);
-        redirect(STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-        set_up_console(options.console, out_path);
+        redirect(STDERR_FILENO, run.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        set_up_console(options.console, run.out_path, console_pipe);
         limit_address_space(options.address_space);
         execv(DOTASM_BINARY, argv.pointers.data());
         _exit(127);
     }
+    if (console_pipe >= 0)
+        close(console_pipe);
     if (options.stdin_pipe) {
         close(pipe_fds[0]);
         feed_pipe(pipe_fds[1], *options.stdin_pipe);
     }
+    return run;
+}
+
+run_result finish_dotasm(started_run &run)
+{
     run_result result;
-    result.status = exit_code(pid);
-    result.console = read_file(out_path);
-    result.errors = read_file(err_path);
-    std::filesystem::remove(out_path);
-    std::filesystem::remove(err_path);
+    if (run.console_pipe >= 0) {
+        usleep(200 * 1000); // the pipe fills, and the program's writes would block
+        result.console = read_all(run.console_pipe);
+        close(run.console_pipe);
+    }
+    wait_for(run.pid, result);
+    if (run.console_pipe < 0)
+        result.console = read_file(run.out_path);
+    result.errors = read_file(run.err_path);
+    std::filesystem::remove(run.out_path);
+    std::filesystem::remove(run.err_path);
     return result;
 }
 
+run_result run_dotasm(const scratch_dir &dir, const run_options &options)
+{
+    started_run run = start_dotasm(dir, options);
+    return finish_dotasm(run);
+}
+
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
-                                  const char *lang)
+                                  const char *lang, interruption interrupt)
 {
     argument_vector argv(args);
     termios raw{};
@@ -205,15 +268,18 @@ run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std:
         _exit(127);
     }
     run_result result;
-    char buf[4096];
-    for (ssize_t n; (n = read(master, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break; // EIO: the program has closed the terminal
-        result.console.append(buf, static_cast<std::size_t>(n));
+    if (interrupt.signal) {
+        while (result.console.size() < interrupt.after_bytes) {
+            char buf[4096];
+            ssize_t n = read(master, buf, std::min(sizeof buf, interrupt.after_bytes - result.console.size()));
+            if (n <= 0)
+                break;
+            result.console.append(buf, static_cast<std::size_t>(n));
+        }
+        kill(pid, interrupt.signal);
     }
+    result.console += read_all(master);
     close(master);
-    result.status = exit_code(pid);
+    wait_for(pid, result);
     return result;
 }

@@ -35,6 +35,10 @@ enum class console_kind {
     closed_pipe, // a pipe whose reading end is already closed
     full_device, // /dev/full
     closed,      // no descriptor 1 at all
+    nonblocking_pipe,   // a pipe in non-blocking mode, read only after a pause
+    into_output,        // ANK8H.FNT itself, as with "> ANK8H.FNT"
+    appended_to_output, // ANK8H.FNT itself, as with ">> ANK8H.FNT"
+    into_link_to_output, // "console.txt", which the test links to ANK8H.FNT
 };
 
 struct run_options {
@@ -47,12 +51,22 @@ struct run_options {
 
 struct run_result {
     int status = -1;      // the exit code, or -1 when it did not exit normally
+    int signal = 0;       // the signal that ended it, if one did
     std::string console;  // standard output, when captured
     std::string errors;   // standard error, which should stay empty
 };
 
 // Runs dotasm with the given arguments in dir.work().
 run_result run_dotasm(const scratch_dir &dir, const run_options &options);
+
+// The same in two steps, so that several runs can go on at once.
+struct started_run {
+    int pid = -1;
+    std::string out_path, err_path;
+    int console_pipe = -1; // the reading end, for a console on a pipe
+};
+started_run start_dotasm(const scratch_dir &dir, const run_options &options);
+run_result finish_dotasm(started_run &run);
 
 // What the console and ANK8H.FNT are expected to hold.
 inline constexpr std::string_view banner = "Font file (8x8) --> ANK8H.FNT (for Assemble)   05.01.13 Quil.\n";
@@ -88,10 +102,16 @@ std::string cells(std::string_view pattern);
 // each with the line end that the output gives it.
 std::string block(const std::vector<std::string> &rows, std::string_view bytes, std::string_view header);
 
+// A signal sent to the program once the screen has shown `after_bytes`.
+struct interruption {
+    int signal = 0;
+    std::size_t after_bytes = 0;
+};
+
 // Runs dotasm in dir.work() with its standard output on a pseudo-terminal
 // that passes bytes unchanged, under the locale `lang`; returns the screen bytes.
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
-                                  const char *lang);
+                                  const char *lang, interruption interrupt = {});
 
 // A red message line.
 std::string message(std::string_view text);
