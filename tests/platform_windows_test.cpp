@@ -82,11 +82,22 @@ TEST(WindowsFiles, BytesPassUntranslatedBothWays)
     EXPECT_TRUE(platform_close(in));
 }
 
-TEST(WindowsFiles, StandardDescriptorsAreBinary)
+TEST(WindowsFiles, StandardDescriptorsExistAndAreBinary)
 {
+    int saved_output = _dup(1);
+    ASSERT_GE(saved_output, 0);
+    _close(1);
     platform_start();
+    intptr_t handle = _get_osfhandle(1);
+    bool on_null_device = handle != -1 && handle != -2 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_CHAR;
+    int modes[3];
     for (int fd = 0; fd <= 2; fd++)
-        EXPECT_EQ(_setmode(fd, _O_BINARY), _O_BINARY) << "descriptor " << fd;
+        modes[fd] = _setmode(fd, _O_BINARY);
+    _dup2(saved_output, 1);
+    _close(saved_output);
+    EXPECT_TRUE(on_null_device) << "a closed standard output is opened on NUL";
+    for (int fd = 0; fd <= 2; fd++)
+        EXPECT_EQ(modes[fd], _O_BINARY) << "descriptor " << fd;
 }
 
 TEST(WindowsFiles, OutputIsTruncatedAndLockedWhileOpen)
