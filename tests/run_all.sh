@@ -17,7 +17,7 @@ ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp fuzz/seeds/* examples/* "$corpus"
+cp fuzz/seeds/* examples/*.txt "$corpus"
 build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
   -print_final_stats=1 "$corpus"
 echo "suites: 3 passed, 0 failed"
