@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,5 +127,67 @@ TEST_P(Recipe, AssemblesEveryGlyphToItsRowBytes)
 
 INSTANTIATE_TEST_SUITE_P(GnuAs, Recipe, testing::ValuesIn(recipes),
                          [](const testing::TestParamInfo<recipe> &info) { return std::string(info.param.name); });
+
+// The lines of a text, without the blanks around them.
+std::set<std::string> trimmed_lines(const std::string &text)
+{
+    std::set<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos)
+            lines.insert(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first));
+    }
+    return lines;
+}
+
+std::string rendered_man_page()
+{
+    std::string page;
+    FILE *groff = popen("groff -man -Tascii -P-cbou " DOTASM_SOURCE_DIR "/src/dotasm.1 2>/dev/null", "r");
+    char buf[4096];
+    for (std::size_t n; groff && (n = fread(buf, 1, sizeof buf, groff)) > 0;)
+        page.append(buf, n);
+    if (groff)
+        pclose(groff);
+    return page;
+}
+
+// The lines of the build files that the man page quotes.
+const std::string man_page_build_lines[] = {
+    ".DELETE_ON_ERROR:",
+    "$(OUT)/ANK8H.FNT: $(FONT)",
+    "mkdir -p $(@D)",
+    "cd $(@D) && $(DOTASM) $(abspath $<)",
+    "add_custom_command(OUTPUT ${font_dir}/ANK8H.FNT",
+    "COMMAND ${DOTASM} ${FONT}",
+    "WORKING_DIRECTORY ${font_dir}",
+    "DEPENDS ${FONT}",
+    "VERBATIM)",
+};
+
+TEST(Documentation, DocumentedRecipesAreTheTestedOnes)
+{
+    std::string readme = read_file(DOTASM_SOURCE_DIR "/README.md");
+    std::string makefile = read_file(DOTASM_SOURCE_DIR "/examples/build/Makefile");
+    std::string cmake_project = read_file(DOTASM_SOURCE_DIR "/examples/build/CMakeLists.txt");
+    std::string man_page = rendered_man_page();
+    if (man_page.empty())
+        GTEST_SKIP() << "groff cannot render the man page";
+    std::set<std::string> readme_lines = trimmed_lines(readme), man_lines = trimmed_lines(man_page);
+    for (const recipe &r : recipes)
+        for (const std::string &command : trimmed_lines(r.commands)) {
+            EXPECT_TRUE(readme_lines.contains(command)) << "README.md lacks " << command;
+            EXPECT_TRUE(man_lines.contains(command)) << "the man page lacks " << command;
+        }
+    EXPECT_NE(readme.find("```make\n" + makefile + "```\n"), std::string::npos) << "README.md lacks the Makefile";
+    EXPECT_NE(readme.find("```cmake\n" + cmake_project + "```\n"), std::string::npos)
+        << "README.md lacks the CMake project";
+    std::set<std::string> build_file_lines = trimmed_lines(makefile + cmake_project);
+    for (const std::string &line : man_page_build_lines) {
+        EXPECT_TRUE(man_lines.contains(line)) << "the man page lacks " << line;
+        EXPECT_TRUE(build_file_lines.contains(line)) << "examples/build lacks " << line;
+    }
+}
 
 } // namespace
