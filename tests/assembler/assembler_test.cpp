@@ -57,6 +57,9 @@ shell_result run_shell(const scratch_dir &dir, const std::string &tools, const s
         dup2(out, STDERR_FILENO);
         if (!tools.empty())
             setenv("PATH", (tools + ":" + std::getenv("PATH")).c_str(), 1);
+        // A UTF-8 locale, as most users have: sed then meets Shift-JIS
+        // bytes that are no valid characters.
+        setenv("LC_ALL", "C.UTF-8", 1);
         execl("/bin/sh", "sh", "-ec", script.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
