@@ -116,9 +116,11 @@ TEST_P(Recipe, AssemblesEveryGlyphToItsRowBytes)
 {
     const recipe &r = GetParam();
     scratch_dir probe;
-    if (run_shell(probe, r.tools, "command -v " + r.assembler + " " + r.objcopy).status != 0)
+    if (run_shell(probe, r.tools, "command -v " + r.assembler + " && command -v " + r.objcopy).status != 0)
         GTEST_SKIP() << r.assembler << " or " << r.objcopy << " is not installed";
-    for (const std::string &path : sample_fonts())
+    std::vector<std::string> samples = sample_fonts();
+    EXPECT_FALSE(samples.empty()) << "no sample font in examples/";
+    for (const std::string &path : samples)
         expect_assembled_to_row_bytes(r, path, read_file(path));
     for (unsigned number = 0; number < 2 * (all_font_damages + 1) && !HasFailure(); number++) {
         unsigned damage = number & all_font_damages;
