@@ -10,7 +10,9 @@ tool=$1 dotasm=$2 tools=$3 source=$4
 recipes=$source/examples/build
 set -- "$source"/examples/*.txt
 font=$1
-PATH=$tools:$PATH
+# The commands as the files document them, with the built dotasm and the
+# H8 tools found first on PATH.
+PATH=$(dirname "$dotasm"):$tools:$PATH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -47,19 +49,19 @@ check_built() {
 }
 
 with_make() {
-  if make -f "$recipes/Makefile" DOTASM="$dotasm" FONT=/proc/self/mem >make.log 2>&1; then
+  if make -f "$recipes/Makefile" FONT=/proc/self/mem >make.log 2>&1; then
     fail "make succeeded on an unreadable font"
   fi
   test ! -e out/ANK8H.FNT || fail "a failed run left out/ANK8H.FNT"
   have_assembler || exit 77
-  make -f "$recipes/Makefile" DOTASM="$dotasm" FONT="$font" >make.log 2>&1 || { cat make.log; fail "make"; }
+  make -f "$recipes/Makefile" FONT="$font" >make.log 2>&1 || { cat make.log; fail "make"; }
   check_built out/ank8h.o out/ANK8H.FNT
-  make -q -f "$recipes/Makefile" DOTASM="$dotasm" FONT="$font" || fail "not up to date after a build"
+  make -q -f "$recipes/Makefile" FONT="$font" || fail "not up to date after a build"
 }
 
 with_cmake() {
   have_assembler || exit 77
-  cmake -S "$recipes" -B build -DDOTASM="$dotasm" -DFONT=/proc/self/mem >cmake.log 2>&1 ||
+  cmake -S "$recipes" -B build -DFONT=/proc/self/mem >cmake.log 2>&1 ||
     { cat cmake.log; fail "configuring"; }
   if cmake --build build >build.log 2>&1; then
     fail "the build succeeded on an unreadable font"
