@@ -174,8 +174,8 @@ const std::string man_page_build_lines[] = {
 TEST(Documentation, DocumentedRecipesAreTheTestedOnes)
 {
     std::string readme = read_file(DOTASM_SOURCE_DIR "/README.md");
-    std::string makefile = read_file(DOTASM_SOURCE_DIR "/examples/build/Makefile");
-    std::string cmake_project = read_file(DOTASM_SOURCE_DIR "/examples/build/CMakeLists.txt");
+    std::string makefile = read_file(DOTASM_SOURCE_DIR "/examples/recipes/Makefile");
+    std::string cmake_project = read_file(DOTASM_SOURCE_DIR "/examples/recipes/CMakeLists.txt");
     std::string man_page = rendered_man_page();
     if (man_page.empty())
         GTEST_SKIP() << "groff cannot render the man page";
@@ -191,7 +191,7 @@ TEST(Documentation, DocumentedRecipesAreTheTestedOnes)
     std::set<std::string> build_file_lines = trimmed_lines(makefile + cmake_project);
     for (const std::string &line : man_page_build_lines) {
         EXPECT_TRUE(man_lines.contains(line)) << "the man page lacks " << line;
-        EXPECT_TRUE(build_file_lines.contains(line)) << "examples/build lacks " << line;
+        EXPECT_TRUE(build_file_lines.contains(line)) << "examples/recipes lacks " << line;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "generated_fonts.h"
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace {
 

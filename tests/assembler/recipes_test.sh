@@ -1,13 +1,13 @@
 #!/bin/sh
-# Runs the build recipes of examples/build for real, with make or with CMake:
+# Runs the build recipes of examples/recipes for real, with make or with CMake:
 # a failed dotasm run leaves no ANK8H.FNT behind, and a good run gives an
 # object whose section holds the bytes of the data lines of ANK8H.FNT, itself
 # the same as a run of dotasm by hand.
-# Usage: build_examples_test.sh make|cmake DOTASM H8300_TOOLS_DIR SOURCE_DIR
+# Usage: recipes_test.sh make|cmake DOTASM H8300_TOOLS_DIR SOURCE_DIR
 # Exits with 77 (skipped) when the H8 assembler is not there.
 set -eu
 tool=$1 dotasm=$2 tools=$3 source=$4
-recipes=$source/examples/build
+recipes=$source/examples/recipes
 set -- "$source"/examples/*.txt
 font=$1
 # The commands as the files document them, with the built dotasm and the
