@@ -12,8 +12,11 @@ passed=0
 
 # What the suites need beyond git, g++ and cmake: installed here when this
 # runs as root with apt-get, otherwise named in the one line to run.
-packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-dev valgrind
-  g++-mingw-w64-x86-64-posix wine wine64)
+packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-dev valgrind)
+# GNU as for SuperH, and the source to build it for H8 from.
+packages+=(make xz-utils binutils-source binutils-sh-elf)
+# The Windows build, and Wine to run it.
+packages+=(g++-mingw-w64-x86-64-posix wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
