@@ -38,7 +38,8 @@ dos_output *open_console = nullptr;
 dos_output *open_output = nullptr;
 
 // The one place where a failed allocation ends up: what was written so far
-// is kept, the console says why the run ends, and nothing is thrown.
+// is kept, the console says why the run ends, and nothing is thrown. The
+// exit handlers run, so that a console whose mode was changed is restored.
 [[noreturn]] void out_of_memory()
 {
     if (open_output)
@@ -47,7 +48,7 @@ dos_output *open_output = nullptr;
         dos_print(*open_console, msg_no_memory);
         dos_close(*open_console);
     }
-    std::_Exit(exit_failed);
+    std::exit(exit_failed);
 }
 
 int convert(int input_fd, int output_fd, const platform_argument &font_file, dos_output &console)
