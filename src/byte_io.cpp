@@ -116,7 +116,9 @@ bool sink_write(byte_sink &sink, std::string_view bytes)
 
 bool sink_write_verbatim(byte_sink &sink, std::string_view bytes)
 {
-    return sink_write(sink.kind == sink_kind::utf8_terminal ? sink.terminal->out : sink, bytes);
+    if (sink.kind == sink_kind::utf8_terminal)
+        return utf8_write_verbatim(*sink.terminal, bytes);
+    return sink_write(sink, bytes);
 }
 
 bool sink_finish(byte_sink &sink)

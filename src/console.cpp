@@ -155,6 +155,11 @@ bool utf8_write(utf8_console &terminal, std::string_view cp932)
     return convert(terminal, cp932);
 }
 
+bool utf8_write_verbatim(utf8_console &terminal, std::string_view text)
+{
+    return sink_write(terminal.out, text);
+}
+
 bool utf8_finish(utf8_console &terminal)
 {
     bool unfinished = terminal.has_pending;

@@ -25,6 +25,9 @@ bool utf8_open(utf8_console &terminal, byte_sink out);
 // between two writes comes out whole.
 bool utf8_write(utf8_console &terminal, std::string_view cp932);
 
+// Writes text that is already in the terminal's own encoding, unconverted.
+bool utf8_write_verbatim(utf8_console &terminal, std::string_view text);
+
 // A character still unfinished at the end of the output becomes U+FFFD.
 bool utf8_finish(utf8_console &terminal);
 

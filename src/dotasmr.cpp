@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +38,8 @@ dos_output *open_console = nullptr;
 dos_output *open_output = nullptr;
 
 // The one place where a failed allocation ends up: what was written so far
-// is kept, the console says why the run ends, and nothing is thrown.
+// is kept, the console says why the run ends, and nothing is thrown. The
+// exit handlers run, so that a console whose mode was changed is restored.
 [[noreturn]] void out_of_memory()
 {
     if (open_output)
@@ -46,7 +48,7 @@ dos_output *open_output = nullptr;
         dos_print(*open_console, msg_no_memory);
         dos_close(*open_console);
     }
-    std::_Exit(exit_failed);
+    std::exit(exit_failed);
 }
 
 // ANK8H.FNT of a usual font is about 1.52 times its source; reserving a
@@ -58,7 +60,7 @@ bool reserve_output_space(int input_fd, int output_fd)
     return input_size > 0 && platform_reserve_space(output_fd, input_size + input_size / 2 + input_size / 16);
 }
 
-int convert(int input_fd, int output_fd, const std::string &font_file, dos_output &console)
+int convert(int input_fd, int output_fd, const platform_argument &font_file, dos_output &console)
 {
     dos_input fp_i;
     dos_output fp_o;
@@ -75,7 +77,7 @@ int convert(int input_fd, int output_fd, const std::string &font_file, dos_outpu
     bool written = dos_close(fp_o);
     open_output = nullptr;
     if (result == font_result::read_error) {
-        dos_print_name(console, msg_read_error, font_file);
+        dos_print_name(console, msg_read_error, font_file.shown);
         return exit_failed;
     }
     if (!written) {
@@ -85,17 +87,17 @@ int convert(int input_fd, int output_fd, const std::string &font_file, dos_outpu
     return exit_converted;
 }
 
-int run(int argc, char **argv, dos_output &console)
+int run(const std::vector<platform_argument> &args, dos_output &console)
 {
     dos_print(console, banner, src_file);
-    if (argc != 2) {
+    if (args.size() != 2) {
         print_help(console, src_file);
         return exit_help;
     }
-    std::string font_file = argv[1];
-    int input_fd = platform_open_font_source(font_file.c_str());
+    const platform_argument &font_file = args[1];
+    int input_fd = platform_open_font_source(font_file.path.c_str());
     if (input_fd < 0) {
-        dos_print_name(console, msg_not_found, font_file);
+        dos_print_name(console, msg_not_found, font_file.shown);
         return exit_failed;
     }
     if (platform_is_same_file(input_fd, src_file)) {
@@ -125,7 +127,7 @@ int main(int argc, char **argv)
     dos_open(console, console_sink(terminal, console_descriptor), platform_is_terminal(console_descriptor));
     console.discards = platform_is_null_device(console_descriptor);
     open_console = &console;
-    int status = run(argc, argv, console);
+    int status = run(platform_arguments(argc, argv), console);
     dos_close(console);
     return status;
 }

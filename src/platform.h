@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 inline constexpr int console_descriptor = 1;
 
@@ -13,6 +15,19 @@ inline constexpr int console_descriptor = 1;
 // terminal console back to its default colour before it ends by the same
 // signal.
 void platform_start();
+
+// A command-line argument: `path` for the file functions below, `shown` for
+// messages, which write it unconverted (dos_print_name). On POSIX both are
+// the bytes as given. On Windows the path is the wide command line's text in
+// UTF-8, so that any name the file system holds can be opened; the shown
+// name is the same UTF-8 on a console, which shows it as typed, and
+// Shift-JIS in redirected output, "?" for a character that it cannot hold.
+struct platform_argument {
+    std::string path, shown;
+};
+
+// The program's name and its arguments; after platform_start.
+std::vector<platform_argument> platform_arguments(int argc, char **argv);
 
 // The font source opened for reading, or -1 when it cannot be read; a
 // directory is no font source.

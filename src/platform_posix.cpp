@@ -199,3 +199,11 @@ void platform_release_unused_space(int fd)
         while (ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
         }
 }
+
+std::vector<platform_argument> platform_arguments(int argc, char **argv)
+{
+    std::vector<platform_argument> args;
+    for (int i = 0; i < argc; i++)
+        args.push_back({argv[i], argv[i]});
+    return args;
+}

@@ -45,6 +45,25 @@ std::string block(const std::vector<std::string> &glyph)
     return out + "\t; " + ended(glyph[0]);
 }
 
+// The finished glyphs, each its header and eight rows.
+std::vector<std::vector<std::string>> glyphs_of(const std::vector<std::string> &lines)
+{
+    std::vector<std::vector<std::string>> glyphs;
+    std::vector<std::string> glyph;
+    for (const std::string &line : lines) {
+        if (line.starts_with('\n'))
+            continue;
+        if (line.starts_with(':'))
+            glyph.clear();
+        glyph.push_back(line);
+        if (glyph.size() == 9) {
+            glyphs.push_back(glyph);
+            glyph.clear();
+        }
+    }
+    return glyphs;
+}
+
 } // namespace
 
 std::string dos(std::string_view text)
@@ -69,19 +88,20 @@ unsigned reference_row_byte(std::string_view row)
 
 reference_result reference_convert(std::string_view source)
 {
+    std::vector<std::string> lines = lines_of(source);
     std::string output, echo;
-    std::vector<std::string> glyph;
-    for (const std::string &line : lines_of(source)) {
+    for (const std::string &line : lines)
         echo += "\033[34m" + line + "\033[m";
-        if (line.starts_with('\n'))
-            continue;
-        if (line.starts_with(':'))
-            glyph.clear();
-        glyph.push_back(line);
-        if (glyph.size() == 9) {
-            output += block(glyph);
-            glyph.clear();
-        }
-    }
+    for (const std::vector<std::string> &glyph : glyphs_of(lines))
+        output += block(glyph);
     return {dos(output) + "\x1A", dos(echo)};
+}
+
+std::string reference_row_bytes(std::string_view source)
+{
+    std::string bytes;
+    for (const std::vector<std::string> &glyph : glyphs_of(lines_of(source)))
+        for (std::size_t i = 1; i <= 8; i++)
+            bytes += static_cast<char>(reference_row_byte(glyph[i]));
+    return bytes;
 }

@@ -18,3 +18,7 @@ std::string dos(std::string_view text);
 
 // The byte of one row line: bit i set when bytes 2i and 2i+1 are '＠'.
 unsigned reference_row_byte(std::string_view row);
+
+// The row bytes of every glyph that the source gives, in order: what the
+// data lines of ANK8H.FNT assemble to.
+std::string reference_row_bytes(std::string_view source);

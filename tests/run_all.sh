@@ -3,8 +3,8 @@
 # included where valgrind is installed), the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
 # bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
-# bytes, so that lines cross buffer refills everywhere. Stops at the first
-# failure.
+# bytes, so that lines cross buffer refills everywhere, and last the Windows
+# build under Wine (tests/run_windows.sh). Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,6 +13,10 @@ passed=0
 # What the suites need beyond git, g++ and cmake: installed here when this
 # runs as root with apt-get, otherwise named in the one line to run.
 packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-dev valgrind)
+# GNU as for SuperH, and the source to build it for H8 from.
+packages+=(make xz-utils binutils-source binutils-sh-elf)
+# The Windows build, and Wine to run it.
+packages+=(g++-mingw-w64-x86-64-posix wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -46,6 +50,9 @@ mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
 cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
 build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
   -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+passed=$((passed + 1))
+
+tests/run_windows.sh
 passed=$((passed + 1))
 
 echo "suites: $passed passed, 0 failed"

@@ -250,36 +250,6 @@ run_result run_dotasm(const scratch_dir &dir, const run_options &options)
     return finish_dotasm(run);
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::string echo(const std::vector<std::string> &lines)
-{
-    std::string out;
-    for (const std::string &line : lines)
-        out += "\033[34m" + line + "\033[m";
-    return out;
-}
-
-std::string cells(std::string_view pattern)
-{
-    std::string out;
-    for (char c : pattern)
-        out += c == '#' ? "\x81\x97" : "\x81\x40";
-    return out;
-}
-
-std::string block(const std::vector<std::string> &rows, std::string_view bytes, std::string_view header)
-{
-    std::string out = "\n";
-    for (const std::string &row : rows)
-        out += "\t\t; " + row;
-    return out + "\t.DATA.B\t" + std::string(bytes) + "\t; " + std::string(header);
-}
-
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   const char *lang, interruption interrupt)
 {
@@ -313,30 +283,3 @@ run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std:
     wait_for(pid, result);
     return result;
 }
-
-std::string message(std::string_view text)
-{
-    return "\033[31m" + std::string(text) + "\033[m\n";
-}
-
-const std::vector<std::string> zero_lines = {
-    ":30\n",
-    sjis("\u3000\u3000＠＠＠\u3000\u3000\u3000; 0\n"),
-    sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1\n"),
-    sjis("\u3000＠\u3000\u3000＠＠\u3000\u3000; 2\n"),
-    sjis("\u3000＠\u3000＠\u3000＠\u3000\u3000; 3\n"),
-    sjis("\u3000＠＠\u3000\u3000＠\u3000\u3000; 4\n"),
-    sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5\n"),
-    sjis("\u3000\u3000＠＠＠\u3000\u3000\u3000; 6\n"),
-    sjis("\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000; 7\n"),
-};
-const std::string zero_source = dos(zero_lines[0] + zero_lines[1] + zero_lines[2] + zero_lines[3] +
-                                    zero_lines[4] + zero_lines[5] + zero_lines[6] + zero_lines[7] +
-                                    zero_lines[8]);
-const std::string zero_block = dos(
-    "\n"
-    "\t\t; " + zero_lines[1] + "\t\t; " + zero_lines[2] + "\t\t; " + zero_lines[3] +
-    "\t\t; " + zero_lines[4] + "\t\t; " + zero_lines[5] + "\t\t; " + zero_lines[6] +
-    "\t\t; " + zero_lines[7] + "\t\t; " + zero_lines[8] +
-    "\t.DATA.B\tH'01C,H'022,H'032,H'02A,H'026,H'022,H'01C,H'000\t; :30\n");
-

@@ -1,0 +1,140 @@
+// The console on Windows: a console gets the Shift-JIS texts and echoed
+// lines as UTF-16 through WriteConsoleW, so that it shows them whatever its
+// code page; redirected output (a file, a pipe, NUL) gets the bytes as they
+// are. The interface is console.h's, the target UTF-16 instead of UTF-8.
+#include "console.h"
+
+#include "platform.h"
+#include "platform_windows.h"
+
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+constexpr wchar_t replacement = L'\uFFFD';
+constexpr UINT shift_jis = 932;
+
+bool is_lead_byte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The single bytes that are characters: ASCII and half-width katakana. The
+// system's table gives characters of its own for 0x80, 0xA0 and 0xFD to
+// 0xFF, which are none in Shift-JIS.
+bool is_single_character(unsigned char c)
+{
+    return c < 0x80 || (c >= 0xA1 && c <= 0xDF);
+}
+
+// Appends the character of `length` bytes at p; false when there is none.
+bool append_character(const char *p, int length, std::wstring &to)
+{
+    wchar_t wide[2];
+    int n = MultiByteToWideChar(shift_jis, MB_ERR_INVALID_CHARS, p, length, wide, 2);
+    if (n <= 0)
+        return false;
+    to.append(wide, static_cast<std::size_t>(n));
+    return true;
+}
+
+// Converts whole characters, one call each, and returns where a lead byte
+// at the end is left over.
+std::size_t convert_characters(std::string_view cp932, std::wstring &to)
+{
+    std::size_t at = 0;
+    while (at < cp932.size()) {
+        unsigned char c = static_cast<unsigned char>(cp932[at]);
+        bool lead = is_lead_byte(c);
+        if (lead && at + 1 == cp932.size())
+            break;
+        int length = lead ? 2 : 1;
+        if ((lead || is_single_character(c)) && append_character(cp932.data() + at, length, to)) {
+            at += static_cast<std::size_t>(length);
+        } else {
+            to += replacement;
+            at++;
+        }
+    }
+    return at;
+}
+
+bool write_console(HANDLE console, std::wstring_view text)
+{
+    constexpr std::size_t most_per_call = 8192; // older consoles refuse larger writes
+    while (!text.empty()) {
+        DWORD written = 0;
+        DWORD size = static_cast<DWORD>(text.size() < most_per_call ? text.size() : most_per_call);
+        if (!WriteConsoleW(console, text.data(), size, &written, nullptr) || written == 0)
+            return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+bool write_out(const utf8_console &terminal, std::wstring_view text)
+{
+    return write_console(reinterpret_cast<HANDLE>(_get_osfhandle(terminal.out.fd)), text);
+}
+
+} // namespace
+
+std::wstring utf16_of_cp932(utf8_console &console, std::string_view cp932)
+{
+    std::wstring out;
+    if (console.has_pending && !cp932.empty()) {
+        const char pair[2] = {console.pending, cp932.front()};
+        console.has_pending = false;
+        if (append_character(pair, 2, out))
+            cp932.remove_prefix(1);
+        else
+            out += replacement;
+    }
+    std::size_t converted = convert_characters(cp932, out);
+    if (converted < cp932.size()) {
+        console.pending = cp932.back();
+        console.has_pending = true;
+    }
+    return out;
+}
+
+byte_sink console_sink(utf8_console &terminal, int fd)
+{
+    byte_sink direct = descriptor_sink(fd);
+    if (!platform_is_terminal(fd) || !utf8_open(terminal, direct))
+        return direct;
+    byte_sink converted;
+    converted.kind = sink_kind::utf8_terminal;
+    converted.terminal = &terminal;
+    return converted;
+}
+
+bool utf8_open(utf8_console &terminal, byte_sink out)
+{
+    terminal = utf8_console{};
+    terminal.out = out;
+    return true;
+}
+
+bool utf8_write(utf8_console &terminal, std::string_view cp932)
+{
+    return write_out(terminal, utf16_of_cp932(terminal, cp932));
+}
+
+// A file name as typed: the platform layer gives it in UTF-8.
+bool utf8_write_verbatim(utf8_console &terminal, std::string_view text)
+{
+    return write_out(terminal, utf16_of_utf8(text));
+}
+
+bool utf8_finish(utf8_console &terminal)
+{
+    bool unfinished = terminal.has_pending;
+    terminal.has_pending = false;
+    return !unfinished || write_out(terminal, {&replacement, 1});
+}
+
+void utf8_close(utf8_console &)
+{
+}

@@ -1,0 +1,302 @@
+// The platform layer on Windows. Descriptors are the C runtime's, always in
+// binary mode: the runtime's text mode would turn every LF that the DOS
+// streams write after their own CR into CR LF once more.
+#include "platform.h"
+
+#include "platform_windows.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <shellapi.h> // after windows.h, whose types it uses
+
+namespace {
+
+// The console's mode before the run, restored when it ends.
+HANDLE console_handle = INVALID_HANDLE_VALUE;
+DWORD console_mode_before = 0;
+
+constexpr std::wstring_view colour_reset = L"\033[m";
+
+HANDLE handle_of(int fd)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// The runtime gives -2 for a standard descriptor that has no handle behind it.
+bool is_open(int fd)
+{
+    intptr_t handle = _get_osfhandle(fd);
+    return handle != -1 && handle != -2;
+}
+
+void open_on_null_device(int fd)
+{
+    int null_fd = _open("NUL", _O_RDWR | _O_BINARY | _O_NOINHERIT);
+    if (null_fd >= 0 && null_fd != fd) {
+        _dup2(null_fd, fd);
+        _close(null_fd);
+    }
+}
+
+void restore_console_mode()
+{
+    SetConsoleMode(console_handle, console_mode_before);
+}
+
+// Ctrl-C and Ctrl-Break: the colour back to the default and the console's
+// mode as it was, then the system's own handler ends the process.
+BOOL WINAPI on_console_interrupt(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    DWORD written = 0;
+    WriteConsoleW(console_handle, colour_reset.data(), static_cast<DWORD>(colour_reset.size()), &written, nullptr);
+    restore_console_mode();
+    return FALSE;
+}
+
+// The colour escapes of the messages are interpreted by the console itself
+// once virtual terminal processing is on; older consoles show them as text.
+void set_up_console()
+{
+    HANDLE handle = handle_of(console_descriptor);
+    DWORD mode = 0;
+    if (!GetConsoleMode(handle, &mode))
+        return;
+    console_handle = handle;
+    console_mode_before = mode;
+    SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    std::atexit(restore_console_mode);
+    SetConsoleCtrlHandler(on_console_interrupt, TRUE);
+}
+
+std::string narrow(std::wstring_view text, UINT code_page)
+{
+    if (text.empty())
+        return {};
+    int size = static_cast<int>(text.size());
+    // Without best fit, a character the code page lacks becomes the default
+    // "?" and never a look-alike; UTF-8 takes no flags and no default.
+    DWORD flags = code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int length = WideCharToMultiByte(code_page, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(code_page, flags, text.data(), size, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+// A file's identity: its volume's serial number and its index on the volume.
+struct file_identity {
+    unsigned char volume[8];
+    unsigned char index[16];
+};
+
+void put_le32(unsigned char *to, DWORD value)
+{
+    for (int i = 0; i < 4; i++)
+        to[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+void put_le64(unsigned char *to, ULONGLONG value)
+{
+    for (int i = 0; i < 8; i++)
+        to[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The 128-bit identity where the system has it (Windows 8 and later, and
+// the only one that is unique on ReFS), the 64-bit file index otherwise.
+bool identity_of(HANDLE file, bool wide_id, file_identity &id)
+{
+    id = file_identity{};
+    if (wide_id) {
+        FILE_ID_INFO info;
+        if (!GetFileInformationByHandleEx(file, FileIdInfo, &info, sizeof info))
+            return false;
+        put_le64(id.volume, info.VolumeSerialNumber);
+        std::memcpy(id.index, info.FileId.Identifier, sizeof id.index);
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info))
+        return false;
+    put_le32(id.volume, info.dwVolumeSerialNumber);
+    put_le32(id.index, info.nFileIndexLow);
+    put_le32(id.index + 4, info.nFileIndexHigh);
+    return true;
+}
+
+bool identities_equal(const file_identity &a, const file_identity &b)
+{
+    return std::memcmp(a.volume, b.volume, sizeof a.volume) == 0 &&
+           std::memcmp(a.index, b.index, sizeof a.index) == 0;
+}
+
+bool same_identity(HANDLE a, HANDLE b)
+{
+    file_identity id_a, id_b;
+    for (bool wide_id : {true, false})
+        if (identity_of(a, wide_id, id_a) && identity_of(b, wide_id, id_b))
+            return identities_equal(id_a, id_b);
+    return false;
+}
+
+// One call moves at most INT_MAX bytes, the most the runtime's count holds.
+unsigned clamp_count(std::size_t size)
+{
+    return static_cast<unsigned>(size < INT_MAX ? size : INT_MAX);
+}
+
+// Windows refuses to open a read-only file for writing; Wine run by root
+// opens it all the same, so the attribute of the open file is looked at too.
+bool is_read_only(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    return !GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Waits for another run's lock, over every byte there could be; it goes
+// with the handle. A file system without locks is used as is.
+void lock_exclusively(HANDLE file)
+{
+    OVERLAPPED from_start{};
+    LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start);
+}
+
+} // namespace
+
+void platform_start()
+{
+    for (int fd = 0; fd <= 2; fd++) {
+        if (!is_open(fd))
+            open_on_null_device(fd);
+        _setmode(fd, _O_BINARY);
+    }
+    set_up_console();
+}
+
+// The arguments that the C runtime would give wmain, parsed by the system
+// from the wide command line: argv holds them only in the ANSI code page.
+std::vector<platform_argument> platform_arguments(int, char **)
+{
+    std::vector<platform_argument> args;
+    int count = 0;
+    wchar_t **wide_args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide_args)
+        return args;
+    bool on_console = platform_is_terminal(console_descriptor);
+    for (int i = 0; i < count; i++) {
+        std::string utf8 = narrow(wide_args[i], CP_UTF8);
+        args.push_back({utf8, on_console ? utf8 : shift_jis_of(wide_args[i])});
+    }
+    LocalFree(wide_args);
+    return args;
+}
+
+std::wstring utf16_of_utf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    int size = static_cast<int>(utf8.size());
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, out.data(), length);
+    return out;
+}
+
+std::string shift_jis_of(std::wstring_view text)
+{
+    return narrow(text, 932);
+}
+
+int platform_open_font_source(const char *name)
+{
+    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    struct _stat64 st;
+    if (fd >= 0 && (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR)) {
+        _close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool platform_is_same_file(int fd, const char *path)
+{
+    HANDLE named = CreateFileW(utf16_of_utf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    bool same = same_identity(handle_of(fd), named);
+    CloseHandle(named);
+    return same;
+}
+
+// A read-only file stays as it is; a device has neither locks nor a length.
+int platform_open_output(const char *name)
+{
+    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return -1;
+    HANDLE file = handle_of(fd);
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        return fd;
+    if (is_read_only(file)) {
+        _close(fd);
+        return -1;
+    }
+    lock_exclusively(file);
+    if (!SetEndOfFile(file)) {
+        _close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+long platform_read(int fd, char *to, std::size_t room)
+{
+    return _read(fd, to, clamp_count(room));
+}
+
+long platform_write(int fd, const char *from, std::size_t size)
+{
+    return _write(fd, from, clamp_count(size));
+}
+
+bool platform_close(int fd)
+{
+    return _close(fd) == 0;
+}
+
+bool platform_is_terminal(int fd)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(handle_of(fd), &mode) != 0;
+}
+
+// The echo is built for every console here: no test tells NUL apart from
+// other character devices well enough.
+bool platform_is_null_device(int)
+{
+    return false;
+}
+
+long long platform_file_size(int fd)
+{
+    struct _stati64 st;
+    return _fstati64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG ? static_cast<long long>(st.st_size) : -1;
+}
+
+// No reservation: the file grows as it is written.
+bool platform_reserve_space(int, long long)
+{
+    return false;
+}
+
+void platform_release_unused_space(int)
+{
+}

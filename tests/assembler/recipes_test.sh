@@ -1,0 +1,76 @@
+#!/bin/sh
+# Runs the build recipes of examples/recipes for real, with make or with CMake:
+# a failed dotasm run leaves no ANK8H.FNT behind, and a good run gives an
+# object whose section holds the bytes of the data lines of ANK8H.FNT, itself
+# the same as a run of dotasm by hand.
+# Usage: recipes_test.sh make|cmake DOTASM H8300_TOOLS_DIR SOURCE_DIR
+# Exits with 77 (skipped) when the H8 assembler is not there.
+set -eu
+tool=$1 dotasm=$2 tools=$3 source=$4
+recipes=$source/examples/recipes
+set -- "$source"/examples/*.txt
+font=$1
+# The commands as the files document them, with the built dotasm and the
+# H8 tools found first on PATH.
+PATH=$(dirname "$dotasm"):$tools:$PATH
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+have_assembler() {
+  command -v h8300-elf-as >/dev/null && command -v h8300-elf-objcopy >/dev/null
+}
+
+# The row bytes of the data lines, as od prints bytes.
+data_line_bytes() {
+  tab=$(printf '\t')
+  sed -n "s/^$tab\.DATA\.B$tab\([^$tab]*\)$tab.*/\1/p" "$1" | tr ',' '\n' | sed "s/^H'0//" |
+    tr 'A-F' 'a-f' | tr '\n' ' '
+}
+
+section_bytes() {
+  h8300-elf-objcopy -O binary -j .text "$1" section.bin
+  od -An -v -tx1 section.bin | tr -s ' \n' '  ' | sed 's/^ //'
+}
+
+# $1: the object built, $2: its ANK8H.FNT.
+check_built() {
+  test -f "$1" || fail "$1 was not built"
+  mkdir by-hand
+  (cd by-hand && "$dotasm" "$font" >/dev/null)
+  cmp -s by-hand/ANK8H.FNT "$2" || fail "$2 differs from a run by hand"
+  test -n "$(data_line_bytes "$2")" || fail "$2 holds no data line"
+  test "$(section_bytes "$1")" = "$(data_line_bytes "$2")" || fail "$1 does not hold the row bytes"
+}
+
+with_make() {
+  if make -f "$recipes/Makefile" FONT=/proc/self/mem >make.log 2>&1; then
+    fail "make succeeded on an unreadable font"
+  fi
+  test ! -e out/ANK8H.FNT || fail "a failed run left out/ANK8H.FNT"
+  have_assembler || exit 77
+  make -f "$recipes/Makefile" FONT="$font" >make.log 2>&1 || { cat make.log; fail "make"; }
+  check_built out/ank8h.o out/ANK8H.FNT
+  make -q -f "$recipes/Makefile" FONT="$font" || fail "not up to date after a build"
+}
+
+with_cmake() {
+  have_assembler || exit 77
+  cmake -S "$recipes" -B build -DFONT=/proc/self/mem >cmake.log 2>&1 ||
+    { cat cmake.log; fail "configuring"; }
+  if cmake --build build >build.log 2>&1; then
+    fail "the build succeeded on an unreadable font"
+  fi
+  test ! -e build/font/ANK8H.FNT || fail "a failed run left build/font/ANK8H.FNT"
+  cmake -S "$recipes" -B build -DFONT="$font" >cmake.log 2>&1 || { cat cmake.log; fail "configuring"; }
+  cmake --build build >build.log 2>&1 || { cat build.log; fail "building"; }
+  check_built build/font/ank8h.o build/font/ANK8H.FNT
+}
+
+"with_$tool"
+echo "passed"

@@ -1,0 +1,207 @@
+// The Windows platform layer on real files: bytes pass untranslated, one
+// file is recognised under any of its names, directories and read-only
+// files are refused, and the null device is no console.
+#include "platform.h"
+#include "platform_windows.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <io.h>
+#include <iterator>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system's temporary directory, the current
+// one while it exists.
+struct windows_scratch_dir {
+    fs::path root, previous;
+    windows_scratch_dir()
+    {
+        static int count = 0;
+        root = fs::temp_directory_path() /
+               ("dotasm-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(count++));
+        fs::create_directory(root);
+        previous = fs::current_path();
+        fs::current_path(root);
+    }
+    ~windows_scratch_dir()
+    {
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+std::string contents(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put_file(const fs::path &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string every_byte()
+{
+    std::string bytes;
+    for (int i = 0; i < 256; i++)
+        bytes += static_cast<char>(i);
+    return bytes + "\r\n\n\r\x1A\n";
+}
+
+std::string read_all(int fd)
+{
+    std::string bytes;
+    char buf[100];
+    for (long n; (n = platform_read(fd, buf, sizeof buf)) > 0;)
+        bytes.append(buf, static_cast<std::size_t>(n));
+    return bytes;
+}
+
+TEST(WindowsFiles, BytesPassUntranslatedBothWays)
+{
+    windows_scratch_dir dir;
+    const std::string bytes = every_byte();
+    int out = platform_open_output("ANK8H.FNT");
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(platform_write(out, bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
+    EXPECT_TRUE(platform_close(out));
+    EXPECT_TRUE(contents("ANK8H.FNT") == bytes);
+    int in = platform_open_font_source("ANK8H.FNT");
+    ASSERT_GE(in, 0);
+    EXPECT_TRUE(read_all(in) == bytes);
+    EXPECT_TRUE(platform_close(in));
+}
+
+TEST(WindowsFiles, StandardDescriptorsExistAndAreBinary)
+{
+    int saved_output = _dup(1);
+    ASSERT_GE(saved_output, 0);
+    _close(1);
+    platform_start();
+    intptr_t handle = _get_osfhandle(1);
+    bool on_null_device = handle != -1 && handle != -2 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_CHAR;
+    int modes[3];
+    for (int fd = 0; fd <= 2; fd++)
+        modes[fd] = _setmode(fd, _O_BINARY);
+    _dup2(saved_output, 1);
+    _close(saved_output);
+    EXPECT_TRUE(on_null_device) << "a closed standard output is opened on NUL";
+    for (int fd = 0; fd <= 2; fd++)
+        EXPECT_EQ(modes[fd], _O_BINARY) << "descriptor " << fd;
+}
+
+TEST(WindowsFiles, OutputIsTruncatedAndLockedWhileOpen)
+{
+    windows_scratch_dir dir;
+    put_file("ANK8H.FNT", "old contents\r\n");
+    int out = platform_open_output("ANK8H.FNT");
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(fs::file_size("ANK8H.FNT"), 0u);
+    HANDLE other = CreateFileW(L"ANK8H.FNT", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED from_start{};
+    EXPECT_FALSE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &from_start))
+        << "another run would not have to wait";
+    EXPECT_TRUE(platform_close(out));
+    EXPECT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &from_start));
+    CloseHandle(other);
+}
+
+TEST(WindowsFiles, ReadOnlyOutputIsRefusedAndKept)
+{
+    windows_scratch_dir dir;
+    put_file("ANK8H.FNT", "old contents\r\n");
+    ASSERT_TRUE(SetFileAttributesW(L"ANK8H.FNT", FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(platform_open_output("ANK8H.FNT"), -1);
+    EXPECT_EQ(contents("ANK8H.FNT"), "old contents\r\n");
+    SetFileAttributesW(L"ANK8H.FNT", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsFiles, DirectoryOrMissingFileIsNoFontSource)
+{
+    windows_scratch_dir dir;
+    fs::create_directory("subdir");
+    EXPECT_EQ(platform_open_font_source("subdir"), -1);
+    EXPECT_EQ(platform_open_font_source("."), -1);
+    EXPECT_EQ(platform_open_font_source("missing.txt"), -1);
+}
+
+// A name that no single-byte code page holds, given as UTF-8.
+TEST(WindowsFiles, JapaneseNameOpens)
+{
+    windows_scratch_dir dir;
+    put_file(L"字体フォント.txt", "font\r\n");
+    int in = platform_open_font_source("\xE5\xAD\x97\xE4\xBD\x93\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xB3\xE3\x83\x88.txt");
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(read_all(in), "font\r\n");
+    platform_close(in);
+}
+
+struct same_file_case {
+    const char *name;
+    const char *path; // looked up while ANK8H.FNT is open
+    bool same;
+};
+
+const same_file_case same_file_cases[] = {
+    {"SameName", "ANK8H.FNT", true},
+    {"OtherLetterCase", "ank8h.Fnt", true},
+    {"PathThroughDirectory", ".\\sub\\..\\ANK8H.FNT", true},
+    {"HardLink", "hard.txt", true},
+    {"CopyWithTheSameBytes", "copy.txt", false},
+    {"Directory", "sub", false},
+    {"Missing", "missing.txt", false},
+    {"NullDevice", "NUL", false},
+};
+
+void PrintTo(const same_file_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SameFile : public testing::TestWithParam<same_file_case> {};
+
+TEST_P(SameFile, ByVolumeAndFileIndex)
+{
+    const same_file_case &c = GetParam();
+    windows_scratch_dir dir;
+    put_file("ANK8H.FNT", "font\r\n");
+    put_file("copy.txt", "font\r\n");
+    fs::create_directory("sub");
+    ASSERT_TRUE(CreateHardLinkW(L"hard.txt", L"ANK8H.FNT", nullptr));
+    int fd = platform_open_font_source("ANK8H.FNT");
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(platform_is_same_file(fd, c.path), c.same);
+    platform_close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameFile, testing::ValuesIn(same_file_cases),
+                         [](const testing::TestParamInfo<same_file_case> &info) { return info.param.name; });
+
+TEST(WindowsConsoleDetection, NullDeviceAndFilesAreNoConsole)
+{
+    windows_scratch_dir dir;
+    int null_device = _open("NUL", _O_WRONLY | _O_BINARY);
+    ASSERT_GE(null_device, 0);
+    EXPECT_NE(_isatty(null_device), 0) << "the runtime's own test calls NUL a character device";
+    EXPECT_FALSE(platform_is_terminal(null_device));
+    _close(null_device);
+    int file = platform_open_output("ANK8H.FNT");
+    ASSERT_GE(file, 0);
+    EXPECT_FALSE(platform_is_terminal(file));
+    EXPECT_FALSE(platform_is_same_file(file, "NUL"));
+    platform_close(file);
+}
+
+} // namespace

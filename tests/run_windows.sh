@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Windows build and its tests, under Wine: dotasm.exe and the unit tests
+# cross-built with MinGW-w64 (build-windows), then the end-to-end suite of a
+# Linux build run against dotasm.exe (build-wine). Needs
+# g++-mingw-w64-x86-64-posix, wine and wine64 besides the Linux suites'
+# packages; tests/run_all.sh installs them and runs this last.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DDOTASM_TESTS=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-windows -j "$jobs"
+
+# The build's own Wine prefix, made before any run whose output a test
+# reads: the run that makes it reports so on standard error. The Wine
+# server that serves it is stopped at the end, however this ends.
+export WINEPREFIX=$PWD/build-windows/wineprefix WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i
+ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
+
+cmake -B build-wine -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON \
+  -DDOTASM_TEST_BINARY="$PWD/build-windows/dotasm-wine" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-wine -j "$jobs"
+ctest --test-dir build-wine --output-on-failure --no-tests=error -j "$jobs"
