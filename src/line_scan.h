@@ -96,21 +96,28 @@ inline block_bits scan_block_portable(const char *p)
     return bits;
 }
 
-// The same with SSE2, sixteen bytes a step. All of p[0, block_size) must be
-// readable; bits past the bytes that matter are the caller's to clear.
+#if defined(__SSE2__)
+// Bit i set where byte i of the sixteen equals that of `of`.
+inline std::uint64_t equal_bytes(__m128i bytes, __m128i of)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)));
+}
+#endif
+
+// The same with SSE2, sixteen bytes a step, written out: as a loop, GCC
+// left it rolled inside the reading loop, 13 instructions more a block. All
+// of p[0, block_size) must be readable; bits past the bytes that matter are
+// the caller's to clear.
 inline block_bits scan_block(const char *p)
 {
 #if defined(__SSE2__)
+    static_assert(block_size == 4 * 16);
     const __m128i crs = _mm_set1_epi8('\r'), lfs = _mm_set1_epi8('\n');
-    block_bits bits;
-    for (std::size_t i = 0; i < block_size; i += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        unsigned cr_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
-        unsigned lf_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs)));
-        bits.crs |= std::uint64_t{cr_mask} << i;
-        bits.lfs |= std::uint64_t{lf_mask} << i;
-    }
-    return bits;
+    const __m128i *q = reinterpret_cast<const __m128i *>(p);
+    __m128i b0 = _mm_loadu_si128(q), b1 = _mm_loadu_si128(q + 1);
+    __m128i b2 = _mm_loadu_si128(q + 2), b3 = _mm_loadu_si128(q + 3);
+    return {equal_bytes(b0, crs) | equal_bytes(b1, crs) << 16 | equal_bytes(b2, crs) << 32 | equal_bytes(b3, crs) << 48,
+            equal_bytes(b0, lfs) | equal_bytes(b1, lfs) << 16 | equal_bytes(b2, lfs) << 32 | equal_bytes(b3, lfs) << 48};
 #else
     return scan_block_portable(p);
 #endif
