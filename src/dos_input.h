@@ -31,10 +31,12 @@ struct dos_input {
     std::size_t begin = 0;     // buf[begin, end) holds bytes not taken yet
     std::size_t end = 0;
     std::size_t next_nul = 0;  // the first NUL in buf[begin, end), or end
-    // The CRs and LFs of buf[block_at, block_at + 64) that lie before end
-    // and after the lines taken; no LF left means they must be found again.
+    // The CRs and LFs of buf[block_at, block_at + 64) that lie before end,
+    // the LFs only those after the lines taken; no LF left means they must
+    // be found again. A lone CR is one that no LF follows in the block.
     std::size_t block_at = 0;
     line_scan::block_bits block;
+    std::uint64_t lone_crs = 0;
     bool at_end = false;       // end of the source or Ctrl-Z reached: nothing more to read
     bool failed = false;       // a read failed
     bool mid_line = false;     // pieces of a line came, and its last piece has not
@@ -73,13 +75,14 @@ struct dos_cursor {
     const char *buf;
     std::size_t begin, end, next_nul, block_at;
     line_scan::block_bits block;
+    std::uint64_t lone_crs;
 };
 
 // False while the rest of a line after a NUL waits to be dropped: then no
 // line is usual.
 inline bool dos_cursor_of(const dos_input &in, dos_cursor &cursor)
 {
-    cursor = {in.buf.data(), in.begin, in.end, in.next_nul, in.block_at, in.block};
+    cursor = {in.buf.data(), in.begin, in.end, in.next_nul, in.block_at, in.block, in.lone_crs};
     return !in.in_nul_tail;
 }
 
@@ -88,6 +91,7 @@ inline void dos_commit(dos_input &in, const dos_cursor &cursor)
     in.begin = cursor.begin;
     in.block_at = cursor.block_at;
     in.block = cursor.block;
+    in.lone_crs = cursor.lone_crs;
     in.mid_line = false;
 }
 
@@ -104,20 +108,19 @@ inline bool dos_take_usual_line(dos_cursor &c, dos_line &line)
             c.block.crs &= kept;
             c.block.lfs &= kept;
         }
+        c.lone_crs = c.block.crs & ~(c.block.lfs >> 1);
         if (c.block.lfs == 0)
             return false;
     }
+    // Lines taken hold no lone CR, so any lone CR below the LF is this line's.
     unsigned lf = static_cast<unsigned>(std::countr_zero(c.block.lfs));
-    std::uint64_t before_lf = (std::uint64_t{1} << lf) - 1;
-    std::uint64_t crs = c.block.crs & before_lf; // those of lines taken are cleared
-    std::uint64_t cr_of_crlf = before_lf ^ before_lf >> 1;
     std::size_t lf_at = c.block_at + lf;
-    if ((crs & ~cr_of_crlf) != 0 || c.next_nul < lf_at)
+    if ((c.lone_crs & ((std::uint64_t{1} << lf) - 1)) != 0 || c.next_nul < lf_at)
         return false;
-    line = {{c.buf + c.begin, lf_at - c.begin - (crs != 0)}, true, false};
+    std::size_t cr_before_lf = c.block.crs << 1 >> lf & 1;
+    line = {{c.buf + c.begin, lf_at - c.begin - cr_before_lf}, true, false};
     c.begin = lf_at + 1;
     c.block.lfs &= c.block.lfs - 1;
-    c.block.crs &= ~before_lf; // the LF's own bit is no CR
     return true;
 }
 
