@@ -155,8 +155,8 @@ inline void dos_print_line(dos_output &out, const dos_format &format, dos_line l
 }
 
 // The same for each of `lines` in turn, with one room check for all: the
-// echo of a 10 MB font cost 8 instructions a line less than with a check
-// for each.
+// echo of a 10 MB font cost 7 instructions a line less than with a check
+// for each (68 million instructions against 72).
 inline void dos_print_lines(dos_output &out, const dos_format &format, std::span<const dos_line> lines)
 {
     using namespace dos_detail;

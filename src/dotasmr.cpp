@@ -125,6 +125,8 @@ int main(int argc, char **argv)
     dos_output console;
     utf8_console terminal;
     dos_open(console, console_sink(terminal, console_descriptor), platform_is_terminal(console_descriptor));
+    // Nothing on /dev/null needs building: the echo of a 10 MB font costs
+    // 16 of its 68 million instructions.
     console.discards = platform_is_null_device(console_descriptor);
     open_console = &console;
     int status = run(platform_arguments(argc, argv), console);

@@ -51,7 +51,7 @@ std::uint8_t encode_row(std::string_view row)
 }
 
 // With SSE2, one comparison for all eight cells: a conversion of a 10 MB
-// font took 93 million instructions with the loop above, 71 million so.
+// font took 89 million instructions with the loop above, 68 million so.
 std::uint8_t encode_row_simd(std::string_view row)
 {
 #if defined(__SSE2__)
@@ -116,8 +116,8 @@ std::size_t block_size(glyph_view font_buf)
 }
 
 // The block put straight into the output buffer, with one room check: a
-// 10 MB font took 79 million instructions with the writes one by one below,
-// 71 million so.
+// 10 MB font took 75 million instructions with the writes one by one below,
+// 68 million so.
 char *put_block(char *p, glyph_view font_buf)
 {
     p = put_plain(p, "\r\n");
