@@ -175,7 +175,7 @@ std::vector<usual_case> usual_cases()
             for (const char *end : {"\r\n", "\n", ""})
                 for (const char *next : {"next\r\n", ""}) {
                     if (!*end && *next)
-                        continue; // without a line end the next line would be part of it
+                        continue; // without a line end the next line would join it
                     cases.push_back({offset, length, 0, 0, end, next});
                     for (char odd : {'\r', '\0'})
                         for (std::size_t odd_at : {std::size_t{0}, length / 2, length - 1})
