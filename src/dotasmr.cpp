@@ -56,7 +56,7 @@ dos_output *open_output = nullptr;
 // (median of 15 pairs of runs).
 bool reserve_output_space(int input_fd, int output_fd)
 {
-    long long input_size = platform_file_size(input_fd);
+    long long input_size = platform_stored_size(input_fd);
     return input_size > 0 && platform_reserve_space(output_fd, input_size + input_size / 2 + input_size / 16);
 }
 

@@ -59,8 +59,9 @@ bool platform_is_terminal(int fd);
 // reached: a console there needs no text built.
 bool platform_is_null_device(int fd);
 
-// The length of the regular file open on fd, or -1 for anything else.
-long long platform_file_size(int fd);
+// The bytes that the regular file open on fd holds: its length, or what is
+// stored of it when it is sparse; -1 for anything else.
+long long platform_stored_size(int fd);
 
 // Reserves disk space for `size` bytes of a file being written, leaving its
 // length as it is, so that the file system finds the room once instead of

@@ -1,6 +1,7 @@
 // The platform layer on POSIX systems.
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -174,10 +175,13 @@ bool platform_is_null_device(int fd)
            S_ISCHR(null_device.st_mode) && open_file.st_rdev == null_device.st_rdev;
 }
 
-long long platform_file_size(int fd)
+long long platform_stored_size(int fd)
 {
     struct stat st;
-    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    constexpr long long block_unit = 512; // st_blocks counts these
+    return std::min(static_cast<long long>(st.st_size), block_unit * static_cast<long long>(st.st_blocks));
 }
 
 bool platform_reserve_space(int fd, long long size)

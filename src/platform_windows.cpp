@@ -285,7 +285,7 @@ bool platform_is_null_device(int)
     return false;
 }
 
-long long platform_file_size(int fd)
+long long platform_stored_size(int fd)
 {
     struct _stati64 st;
     return _fstati64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG ? static_cast<long long>(st.st_size) : -1;

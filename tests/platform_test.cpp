@@ -30,9 +30,21 @@ TEST(Platform, NullDeviceIsKnownUnderAnyName)
         close(fd);
     }
     EXPECT_FALSE(platform_is_null_device(pipe_ends[1]));
-    EXPECT_EQ(platform_file_size(pipe_ends[0]), -1);
+    EXPECT_EQ(platform_stored_size(pipe_ends[0]), -1);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
+}
+
+// A sparse font source, a mistake most likely, must not make ANK8H.FNT
+// reserve room for its whole length.
+TEST(Platform, SparseFileCountsWhatItStores)
+{
+    scratch_dir dir;
+    int fd = open(dir.in_work("sparse").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 1 << 30), 0);
+    EXPECT_LT(platform_stored_size(fd), 1 << 20);
+    close(fd);
 }
 
 TEST(Platform, ReservedSpaceIsGivenBackAtTheWrittenLength)
@@ -52,7 +64,7 @@ TEST(Platform, ReservedSpaceIsGivenBackAtTheWrittenLength)
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     platform_release_unused_space(fd);
     ASSERT_EQ(fstat(fd, &st), 0);
-    EXPECT_EQ(platform_file_size(fd), 5000);
+    EXPECT_EQ(platform_stored_size(fd), 5000);
     EXPECT_LT(static_cast<long long>(st.st_blocks) * 512, 1 << 20);
     close(fd);
     EXPECT_EQ(read_file(dir.in_work("out")), text);
