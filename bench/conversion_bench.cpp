@@ -22,8 +22,9 @@ const std::string &sample_font()
     return font;
 }
 
-// The whole conversion: echo and ANK8H.FNT both kept in memory.
-void BM_ConvertFont(benchmark::State &state)
+// The whole conversion, ANK8H.FNT kept in memory; the echo too, unless the
+// console discards as on /dev/null, where no echo is built.
+void convert_repeatedly(benchmark::State &state, bool console_discards)
 {
     const std::string &font = sample_font();
     std::string output, echo;
@@ -35,6 +36,7 @@ void BM_ConvertFont(benchmark::State &state)
         dos_open(fp_i, memory_source(font));
         dos_open(fp_o, memory_sink(output));
         dos_open(console, memory_sink(echo));
+        console.discards = console_discards;
         read_font(fp_i, fp_o, console);
         dos_flush(fp_o);
         dos_flush(console);
@@ -42,26 +44,16 @@ void BM_ConvertFont(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
 }
+
+void BM_ConvertFont(benchmark::State &state)
+{
+    convert_repeatedly(state, false);
+}
 BENCHMARK(BM_ConvertFont)->Unit(benchmark::kMillisecond);
 
-// The same with a console that discards, as on /dev/null: no echo built.
 void BM_ConvertFontWithoutEcho(benchmark::State &state)
 {
-    const std::string &font = sample_font();
-    std::string output, echo;
-    dos_input fp_i;
-    dos_output fp_o, console;
-    for (auto _ : state) {
-        output.clear();
-        dos_open(fp_i, memory_source(font));
-        dos_open(fp_o, memory_sink(output));
-        dos_open(console, memory_sink(echo));
-        console.discards = true;
-        read_font(fp_i, fp_o, console);
-        dos_flush(fp_o);
-        benchmark::DoNotOptimize(output.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
+    convert_repeatedly(state, true);
 }
 BENCHMARK(BM_ConvertFontWithoutEcho)->Unit(benchmark::kMillisecond);
 

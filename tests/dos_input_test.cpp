@@ -3,6 +3,7 @@
 // fake source that gives a few bytes at a time or fails; the usual line
 // taken from the bits of a 64-byte block wherever its bytes fall.
 #include "dos_input.h"
+#include "reference_converter.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -134,25 +135,6 @@ TEST(DosInput, ReadErrorIsReportedAfterTheLinesBeforeIt)
     }
 }
 
-// The lines as read_all_lines gives them, by the rules written out plainly:
-// CRs removed, split after each LF, each cut at its first NUL.
-std::vector<std::string> plain_lines(std::string_view source)
-{
-    std::string text;
-    for (char c : source)
-        if (c != '\r')
-            text += c;
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t lf = text.find('\n', at);
-        std::size_t stop = lf == std::string::npos ? text.size() : lf + 1;
-        std::string line = text.substr(at, stop - at);
-        std::size_t nul = line.find('\0');
-        lines.push_back(nul == std::string::npos ? line : line.substr(0, nul));
-        at = stop;
-    }
-    return lines;
-}
 
 // A line of interest after two others: the first fills the buffer through
 // the general path, the second (`offset` bytes and CR LF) is taken from the
@@ -198,7 +180,7 @@ TEST(DosInput, UsualLineIsTakenFromTheBlockOnlyWhenItIsOne)
                                  std::to_string(std::string_view(c.end).size()) + " next " + c.next;
 
         dos_open(in, memory_source(source));
-        ASSERT_EQ(read_all_lines(in), plain_lines(source)) << what;
+        ASSERT_EQ(read_all_lines(in), reference_lines(source)) << what;
 
         dos_open(in, memory_source(source));
         dos_line line;
@@ -216,7 +198,7 @@ TEST(DosInput, UsualLineIsTakenFromTheBlockOnlyWhenItIsOne)
         EXPECT_EQ(line.text, forms_cr_lf ? body.substr(0, c.length - 1) : body) << what;
         EXPECT_TRUE(line.has_lf && !line.continues) << what;
         dos_commit(in, cursor);
-        EXPECT_EQ(read_all_lines(in), plain_lines(c.next)) << what;
+        EXPECT_EQ(read_all_lines(in), reference_lines(c.next)) << what;
     }
 }
 

@@ -5,25 +5,6 @@
 
 namespace {
 
-// The lines as the reader sees them: the input up to its first Ctrl-Z,
-// without CRs, split after each LF, each cut at its first NUL.
-std::vector<std::string> lines_of(std::string_view source)
-{
-    std::string text;
-    for (char c : source.substr(0, source.find('\x1A')))
-        if (c != '\r')
-            text += c;
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t lf = text.find('\n', at);
-        std::size_t stop = lf == std::string::npos ? text.size() : lf + 1;
-        std::string line = text.substr(at, stop - at);
-        lines.push_back(line.substr(0, line.find('\0')));
-        at = stop;
-    }
-    return lines;
-}
-
 std::string ended(const std::string &line)
 {
     return line.ends_with('\n') ? line : line + "\n";
@@ -66,6 +47,23 @@ std::vector<std::vector<std::string>> glyphs_of(const std::vector<std::string> &
 
 } // namespace
 
+std::vector<std::string> reference_lines(std::string_view source)
+{
+    std::string text;
+    for (char c : source.substr(0, source.find('\x1A')))
+        if (c != '\r')
+            text += c;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t lf = text.find('\n', at);
+        std::size_t stop = lf == std::string::npos ? text.size() : lf + 1;
+        std::string line = text.substr(at, stop - at);
+        lines.push_back(line.substr(0, line.find('\0')));
+        at = stop;
+    }
+    return lines;
+}
+
 std::string dos(std::string_view text)
 {
     std::string out;
@@ -88,7 +86,7 @@ unsigned reference_row_byte(std::string_view row)
 
 reference_result reference_convert(std::string_view source)
 {
-    std::vector<std::string> lines = lines_of(source);
+    std::vector<std::string> lines = reference_lines(source);
     std::string output, echo;
     for (const std::string &line : lines)
         echo += "\033[34m" + line + "\033[m";
@@ -100,7 +98,7 @@ reference_result reference_convert(std::string_view source)
 std::string reference_row_bytes(std::string_view source)
 {
     std::string bytes;
-    for (const std::vector<std::string> &glyph : glyphs_of(lines_of(source)))
+    for (const std::vector<std::string> &glyph : glyphs_of(reference_lines(source)))
         for (std::size_t i = 1; i <= 8; i++)
             bytes += static_cast<char>(reference_row_byte(glyph[i]));
     return bytes;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct reference_result {
     std::string output; // ANK8H.FNT, end marker included
@@ -12,6 +13,10 @@ struct reference_result {
 };
 
 reference_result reference_convert(std::string_view source);
+
+// The lines as the reader sees them: the input up to its first Ctrl-Z,
+// without CRs, split after each LF, each cut at its first NUL.
+std::vector<std::string> reference_lines(std::string_view source);
 
 // Every LF as CR LF.
 std::string dos(std::string_view text);
