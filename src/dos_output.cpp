@@ -25,6 +25,25 @@ void flush_if_unbuffered(dos_output &out)
         dos_flush(out);
 }
 
+// Writes `format` with `arg` for its "%s"; a file name goes past the
+// terminal converter, so the buffer is flushed on either side of it.
+void print_with_arg(dos_output &out, const dos_format &format, std::string_view arg, bool arg_is_name)
+{
+    if (out.discards)
+        return;
+    dos_write(out, format.before);
+    if (arg_is_name)
+        dos_flush(out);
+    out.verbatim = arg_is_name;
+    if (format.has_arg)
+        dos_write(out, arg);
+    if (arg_is_name)
+        dos_flush(out);
+    out.verbatim = false;
+    dos_write(out, format.after);
+    flush_if_unbuffered(out);
+}
+
 } // namespace
 
 void dos_open(dos_output &out, byte_sink sink, bool unbuffered)
@@ -55,27 +74,12 @@ void dos_detail::print_line_slow(dos_output &out, const dos_format &format, dos_
 
 void dos_print(dos_output &out, const dos_format &format, std::string_view arg)
 {
-    if (out.discards)
-        return;
-    dos_write(out, format.before);
-    if (format.has_arg)
-        dos_write(out, arg);
-    dos_write(out, format.after);
-    flush_if_unbuffered(out);
+    print_with_arg(out, format, arg, false);
 }
 
 void dos_print_name(dos_output &out, const dos_format &format, std::string_view name)
 {
-    if (out.discards)
-        return;
-    dos_write(out, format.before);
-    dos_flush(out);
-    out.verbatim = true;
-    dos_write(out, name);
-    dos_flush(out);
-    out.verbatim = false;
-    dos_write(out, format.after);
-    flush_if_unbuffered(out);
+    print_with_arg(out, format, name, true);
 }
 
 void dos_print_begin(dos_output &out, const dos_format &format, std::string_view first_piece)

@@ -129,7 +129,7 @@ inline void dos_write(dos_output &out, std::string_view bytes)
     using namespace dos_detail;
     if (bytes.size() > short_text || room(out) < 2 * short_text)
         return write_slow(out, bytes);
-    out.used = static_cast<std::size_t>(put_text(out.buf.data() + out.used, bytes) - out.buf.data());
+    advance_to(out, put_text(out.buf.data() + out.used, bytes));
 }
 
 // Writes bytes that hold no LF.
@@ -138,7 +138,7 @@ inline void dos_write_plain(dos_output &out, std::string_view text)
     using namespace dos_detail;
     if (room(out) < text.size())
         return write_slow(out, text);
-    out.used = static_cast<std::size_t>(put_plain(out.buf.data() + out.used, text) - out.buf.data());
+    advance_to(out, put_plain(out.buf.data() + out.used, text));
 }
 
 // Writes `format` with a line for its "%s"; a terminal gets it at once.

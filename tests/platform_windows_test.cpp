@@ -3,13 +3,12 @@
 // files are refused, and the null device is no console.
 #include "platform.h"
 #include "platform_windows.h"
+#include "test_support.h"
 
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <io.h>
-#include <iterator>
 #include <string>
 #include <windows.h>
 
@@ -38,18 +37,6 @@ struct windows_scratch_dir {
     }
 };
 
-std::string contents(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put_file(const fs::path &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string every_byte()
 {
     std::string bytes;
@@ -75,7 +62,7 @@ TEST(WindowsFiles, BytesPassUntranslatedBothWays)
     ASSERT_GE(out, 0);
     EXPECT_EQ(platform_write(out, bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
     EXPECT_TRUE(platform_close(out));
-    EXPECT_TRUE(contents("ANK8H.FNT") == bytes);
+    EXPECT_TRUE(read_file("ANK8H.FNT") == bytes);
     int in = platform_open_font_source("ANK8H.FNT");
     ASSERT_GE(in, 0);
     EXPECT_TRUE(read_all(in) == bytes);
@@ -103,7 +90,7 @@ TEST(WindowsFiles, StandardDescriptorsExistAndAreBinary)
 TEST(WindowsFiles, OutputIsTruncatedAndLockedWhileOpen)
 {
     windows_scratch_dir dir;
-    put_file("ANK8H.FNT", "old contents\r\n");
+    write_file("ANK8H.FNT", "old contents\r\n");
     int out = platform_open_output("ANK8H.FNT");
     ASSERT_GE(out, 0);
     EXPECT_EQ(fs::file_size("ANK8H.FNT"), 0u);
@@ -121,10 +108,10 @@ TEST(WindowsFiles, OutputIsTruncatedAndLockedWhileOpen)
 TEST(WindowsFiles, ReadOnlyOutputIsRefusedAndKept)
 {
     windows_scratch_dir dir;
-    put_file("ANK8H.FNT", "old contents\r\n");
+    write_file("ANK8H.FNT", "old contents\r\n");
     ASSERT_TRUE(SetFileAttributesW(L"ANK8H.FNT", FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(platform_open_output("ANK8H.FNT"), -1);
-    EXPECT_EQ(contents("ANK8H.FNT"), "old contents\r\n");
+    EXPECT_EQ(read_file("ANK8H.FNT"), "old contents\r\n");
     SetFileAttributesW(L"ANK8H.FNT", FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -141,7 +128,7 @@ TEST(WindowsFiles, DirectoryOrMissingFileIsNoFontSource)
 TEST(WindowsFiles, JapaneseNameOpens)
 {
     windows_scratch_dir dir;
-    put_file(L"字体フォント.txt", "font\r\n");
+    write_file(L"字体フォント.txt", "font\r\n");
     int in = platform_open_font_source("\xE5\xAD\x97\xE4\xBD\x93\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xB3\xE3\x83\x88.txt");
     ASSERT_GE(in, 0);
     EXPECT_EQ(read_all(in), "font\r\n");
@@ -176,8 +163,8 @@ TEST_P(SameFile, ByVolumeAndFileIndex)
 {
     const same_file_case &c = GetParam();
     windows_scratch_dir dir;
-    put_file("ANK8H.FNT", "font\r\n");
-    put_file("copy.txt", "font\r\n");
+    write_file("ANK8H.FNT", "font\r\n");
+    write_file("copy.txt", "font\r\n");
     fs::create_directory("sub");
     ASSERT_TRUE(CreateHardLinkW(L"hard.txt", L"ANK8H.FNT", nullptr));
     int fd = platform_open_font_source("ANK8H.FNT");

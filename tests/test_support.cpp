@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iconv.h>
-#include <iterator>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,18 +25,6 @@ scratch_dir::~scratch_dir()
 {
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::string &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> list_dir(const std::string &path)

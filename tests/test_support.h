@@ -4,6 +4,7 @@
 
 #include "reference_converter.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@ struct scratch_dir {
     std::string in_work(std::string_view name) const { return work() + "/" + std::string(name); }
 };
 
-std::string read_file(const std::string &path);
-void write_file(const std::string &path, std::string_view bytes);
+std::string read_file(const std::filesystem::path &path);
+void write_file(const std::filesystem::path &path, std::string_view bytes);
 // The names in a directory, sorted, without "." and "..".
 std::vector<std::string> list_dir(const std::string &path);
 

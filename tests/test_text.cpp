@@ -1,6 +1,21 @@
-// The text helpers of the tests, which need no process and no file: they
-// are built on every platform.
+// The helpers of the tests that need no process of their own: texts and
+// whole files. They are built on every platform.
 #include "test_support.h"
+
+#include <fstream>
+#include <iterator>
+
+std::string read_file(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::filesystem::path &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
 {
