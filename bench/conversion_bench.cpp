@@ -4,6 +4,7 @@
 #include "font_generator.h"
 #include "font_reader.h"
 #include "glyph_writer.h"
+#include "row_packing.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

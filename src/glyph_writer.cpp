@@ -1,72 +1,18 @@
-// The glyph writer: packs each dot row into a byte and writes the block.
+// The glyph writer: the assembler block of a glyph, and the end marker.
 #include "glyph_writer.h"
 
 #include "dos_output.h"
+#include "row_packing.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-using namespace dos_detail;
-
-// '＠' in Shift-JIS, the bytes 0x81 0x97 read as a little-endian cell.
-constexpr std::uint16_t AAA = 0x9781;
-
-constexpr std::size_t cells_per_row = 8;
-
-// The first sixteen bytes of a row line, where its eight cells are.
-struct font {
-    unsigned char bufc[2 * cells_per_row];
-};
-
-std::uint16_t bufi(const font &f, std::size_t i)
-{
-    return static_cast<std::uint16_t>(f.bufc[2 * i] | f.bufc[2 * i + 1] << 8);
-}
-
-} // namespace
-
-std::uint8_t encode_row(std::string_view row)
-{
-    font font_wk;
-    if (row.size() >= sizeof font_wk.bufc) {
-        std::memcpy(font_wk.bufc, row.data(), sizeof font_wk.bufc);
-    } else { // cells past the end of the row are clear
-        std::memset(font_wk.bufc, 0, sizeof font_wk.bufc);
-        std::memcpy(font_wk.bufc, row.data(), row.size());
-    }
-    unsigned row_dat = 0;
-    for (std::size_t i = 0; i < cells_per_row; i++) {
-        unsigned set = bufi(font_wk, i) == AAA; // no branch: dots are unpredictable
-        row_dat = row_dat >> 1 | set << 7;
-    }
-    return static_cast<std::uint8_t>(row_dat);
-}
-
-// With SSE2, one comparison for all eight cells: a conversion of a 10 MB
-// font took 89 million instructions with the loop above, 68 million so.
-std::uint8_t encode_row_simd(std::string_view row)
-{
-#if defined(__SSE2__)
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row.data()));
-    __m128i dots = _mm_cmpeq_epi16(bytes, _mm_set1_epi16(static_cast<short>(AAA)));
-    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(dots, dots))) & 0xFF;
-    if (row.size() < sizeof(font::bufc)) // a cell cut by the row's end, or past it, is clear
-        bits &= (1u << row.size() / 2) - 1;
-    return static_cast<std::uint8_t>(bits);
-#else
-    return encode_row(row);
-#endif
-}
-
-namespace {
+using dos_detail::formatted_size;
+using dos_detail::put_formatted;
+using dos_detail::put_plain;
 
 constexpr dos_format comment_line = "\t\t; %s";
 constexpr std::string_view directive = "\t.DATA.B\t";

@@ -2,6 +2,7 @@
 // step, and the block put into the buffer at once.
 #include "dos_output.h"
 #include "glyph_writer.h"
+#include "row_packing.h"
 #include "reference_converter.h"
 
 #include <cstdint>

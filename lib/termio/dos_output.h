@@ -4,7 +4,7 @@
 #pragma once
 
 #include "byte_io.h"
-#include "dos_input.h"
+#include "dos_line.h"
 
 #include <cstddef>
 #include <cstring>

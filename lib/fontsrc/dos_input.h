@@ -4,6 +4,7 @@
 #pragma once
 
 #include "byte_io.h"
+#include "dos_line.h"
 #include "line_scan.h"
 
 #include <bit>
@@ -21,6 +22,7 @@ inline constexpr std::size_t dos_input_buffer_size = DOTASM_INPUT_BUFFER_SIZE;
 // the buffer's end too, so that a short line can be copied in one block of
 // fixed size.
 inline constexpr std::size_t dos_line_overread = 64;
+static_assert(dos_short_line <= dos_line_overread);
 
 enum class read_result { line, end_of_input, read_error };
 
@@ -41,22 +43,6 @@ struct dos_input {
     bool failed = false;       // a read failed
     bool mid_line = false;     // pieces of a line came, and its last piece has not
     bool in_nul_tail = false;  // the rest of this line, after a NUL, is being dropped
-};
-
-// A line of at most this many bytes is copied in one block of this fixed
-// size, so the bytes from its text's start up to this size must be
-// readable: the input's overread and a line slot's own bytes provide them.
-inline constexpr std::size_t dos_short_line = 32;
-static_assert(dos_short_line <= dos_line_overread);
-
-// A line as read, or a piece of one that is longer than the buffer: its
-// text without CRs and up to a NUL, and whether an LF ended it. The text
-// never holds an LF. A short text is followed by readable bytes up to
-// dos_short_line.
-struct dos_line {
-    std::string_view text;
-    bool has_lf = false;
-    bool continues = false; // a piece: the line goes on in the next read
 };
 
 // Starts reading `source`; the buffer is allocated once and then reused.
