@@ -70,3 +70,15 @@ bool platform_reserve_space(int fd, long long size);
 
 // After the last write: frees what was reserved past the written length.
 void platform_release_unused_space(int fd);
+
+// A new file beside `path`, for writing what will replace `path` once it
+// is complete: its descriptor, and its name in `temporary`; -1 when it
+// cannot be made (the reason in errno).
+int platform_create_beside(const char *path, std::string &temporary);
+
+// Puts the complete temporary file in the place of `path`, replacing what
+// was there; false when it cannot (the reason in errno).
+bool platform_replace(const char *temporary, const char *path);
+
+// Removes a temporary file that will not be completed.
+void platform_remove(const char *path);

@@ -211,3 +211,26 @@ std::vector<platform_argument> platform_arguments(int argc, char **argv)
         args.push_back({argv[i], argv[i]});
     return args;
 }
+
+int platform_create_beside(const char *path, std::string &temporary)
+{
+    temporary = std::string(path) + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // mkstemp makes the file 0600; the result gets the mode a new file would.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
+bool platform_replace(const char *temporary, const char *path)
+{
+    return rename(temporary, path) == 0;
+}
+
+void platform_remove(const char *path)
+{
+    unlink(path);
+}

@@ -5,11 +5,13 @@
 
 #include "platform_windows.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -299,4 +301,31 @@ bool platform_reserve_space(int, long long)
 
 void platform_release_unused_space(int)
 {
+}
+
+// A name from the process id and a counter, made with exclusive creation
+// so that a name already taken is skipped; a bounded number of tries.
+int platform_create_beside(const char *path, std::string &temporary)
+{
+    static unsigned counter = 0;
+    constexpr int tries = 100;
+    for (int i = 0; i < tries; i++) {
+        temporary = std::string(path) + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
+        int fd = _wopen(utf16_of_utf8(temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                        _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool platform_replace(const char *temporary, const char *path)
+{
+    return MoveFileExW(utf16_of_utf8(temporary).c_str(), utf16_of_utf8(path).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void platform_remove(const char *path)
+{
+    _wunlink(utf16_of_utf8(path).c_str());
 }
