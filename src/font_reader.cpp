@@ -36,7 +36,6 @@ read_result take_long_line(dos_input &fp_i, dos_output &console, dos_line piece,
         dos_print_more(console, piece.text);
         slot_append(slot, piece.text);
     }
-    slot.has_lf = piece.has_lf;
     dos_print_end(console, echo_format, piece.has_lf);
     return read_result::line;
 }

@@ -9,7 +9,7 @@
 
 // Slot 0 holds a glyph's header line, slots 1 to 8 its rows from the top;
 // a short line is followed by readable bytes up to dos_short_line, as a
-// line slot gives it.
+// line slot gives it. Their has_lf is not read: every quoted line is ended.
 using glyph_lines = std::array<dos_line, 9>;
 using glyph_view = std::span<const dos_line, 9>;
 

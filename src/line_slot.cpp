@@ -56,7 +56,6 @@ void slot_assign(line_slot &slot, dos_line line)
     else
         copy(reserve(slot, line.text.size()), line.text);
     slot.size = line.text.size();
-    slot.has_lf = line.has_lf;
 }
 
 void slot_append(line_slot &slot, std::string_view piece)
@@ -71,5 +70,5 @@ void slot_append(line_slot &slot, std::string_view piece)
 
 dos_line slot_line(const line_slot &slot)
 {
-    return {{is_inline(slot) ? slot.inline_bytes : slot.heap.get(), slot.size}, slot.has_lf};
+    return {{is_inline(slot) ? slot.inline_bytes : slot.heap.get(), slot.size}};
 }

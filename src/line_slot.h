@@ -20,7 +20,6 @@ struct free_bytes {
 
 struct line_slot {
     std::size_t size = 0;
-    bool has_lf = false;
     std::size_t heap_capacity = 0;
     std::unique_ptr<char, free_bytes> heap;
     char inline_bytes[slot_inline_size] = {};
@@ -32,5 +31,5 @@ struct line_slot {
 void slot_assign(line_slot &slot, dos_line line);
 // Adds a further piece of the line.
 void slot_append(line_slot &slot, std::string_view piece);
-// The slot's line as the glyph writer reads it.
+// The slot's line as the glyph writer reads it: its text only.
 dos_line slot_line(const line_slot &slot);

@@ -78,7 +78,6 @@ inline void dos_commit(dos_input &in, const dos_cursor &cursor)
     in.block_at = cursor.block_at;
     in.block = cursor.block;
     in.lone_crs = cursor.lone_crs;
-    in.mid_line = false;
 }
 
 // Takes the next line when it is a usual one: its LF within the 64 bytes
