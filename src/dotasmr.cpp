@@ -18,6 +18,7 @@
 
 namespace {
 
+// The name of the output file: the assembler source that the run writes.
 const char src_file[10] = "ANK8H.FNT";
 
 constexpr dos_format banner = "Font file (8x8) --> %s (for Assemble)   05.01.13 Quil.\n";

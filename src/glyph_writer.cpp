@@ -1,7 +1,7 @@
 // The glyph writer: the assembler block of a glyph, and the end marker.
 #include "glyph_writer.h"
 
-#include "dos_output.h"
+#include "dos_block.h"
 #include "row_packing.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ char *put_data_bytes(char *p, glyph_view font_buf)
 
 // The bytes of a glyph's block: its empty line, eight comment lines, the
 // data line. Each quoting line is counted with its CR LF.
-std::size_t block_size(glyph_view font_buf)
+std::size_t glyph_block_size(glyph_view font_buf)
 {
     std::size_t size = 2 + data_bytes_size + formatted_size(data_line_end, font_buf[0]);
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
@@ -77,7 +77,7 @@ char *put_block(char *p, glyph_view font_buf)
 
 void write_glyph(glyph_view font_buf, dos_output &fp_o)
 {
-    if (char *block = dos_block_begin(fp_o, block_size(font_buf)))
+    if (char *block = dos_block_begin(fp_o, glyph_block_size(font_buf)))
         return dos_block_end(fp_o, put_block(block, font_buf));
     dos_write(fp_o, "\n");
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)

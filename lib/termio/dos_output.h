@@ -4,6 +4,7 @@
 #pragma once
 
 #include "byte_io.h"
+#include "dos_format.h"
 #include "dos_line.h"
 
 #include <cstddef>
@@ -30,22 +31,6 @@ struct dos_output {
 
 // Starts writing to `sink`; the buffer is allocated once and then reused.
 void dos_open(dos_output &out, byte_sink sink, bool unbuffered = false);
-
-// A text with at most one "%s", split at compile time where the argument goes.
-struct dos_format {
-    std::string_view before, after;
-    bool has_arg;
-    bool has_lf; // in `before` or `after`
-    consteval dos_format(const char *text)
-    {
-        std::string_view all = text;
-        std::size_t at = all.find("%s");
-        has_arg = at != std::string_view::npos;
-        before = all.substr(0, at);
-        after = has_arg ? all.substr(at + 2) : std::string_view{};
-        has_lf = all.find('\n') != std::string_view::npos;
-    }
-};
 
 // Both return false when any write of the stream has failed, now or before.
 bool dos_flush(dos_output &out);
@@ -174,21 +159,6 @@ inline void dos_print_lines(dos_output &out, const dos_format &format, std::span
     for (dos_line line : lines)
         p = put_formatted(p, format, line);
     advance_to(out, p);
-}
-
-// Where a block of `size` bytes of DOS text (CR LF already in place) can be
-// put straight into the buffer, followed by dos_block_end; null when the
-// buffer lacks the room or a terminal takes every print at once. Fixed-size
-// copies may spill past the block's end by dos_output_spill bytes.
-inline char *dos_block_begin(dos_output &out, std::size_t size)
-{
-    using namespace dos_detail;
-    return out.unbuffered || room(out) < size ? nullptr : out.buf.data() + out.used;
-}
-
-inline void dos_block_end(dos_output &out, char *end)
-{
-    dos_detail::advance_to(out, end);
 }
 
 // Writes `format` with `arg` for its "%s"; a terminal gets it at once.
