@@ -1,9 +1,13 @@
 // Reading DOS text, on memory where a test can place a CR LF, a Ctrl-Z or
-// an LF exactly on the boundary between two buffer fills, and through a
-// fake source that gives a few bytes at a time or fails; the usual line
+// an LF exactly on the boundary between two buffer fills, and from a
+// descriptor that gives a few bytes at a time or fails; the usual line
 // taken from the bits of a 64-byte block wherever its bytes fall.
 #include "dos_input.h"
 #include "reference_converter.h"
+
+#if !defined(_WIN32)
+#include "descriptor_doubles.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <string>
@@ -93,49 +97,6 @@ TEST(DosInput, CrsAfterTheLastLineEndAreNoLine)
     EXPECT_EQ(read_all_lines("a\r\n\r\rb\r"), (std::vector<std::string>{"a\n", "b"}));
 }
 
-// Any source, read a few bytes at a time into any buffer, gives the lines
-// that the whole source read at once gives.
-TEST(DosInput, ShortReadsAndSmallBuffersGiveTheSameLines)
-{
-    const std::string source = "\r\n:30\r\nab\0cd\r\n"s + std::string(40, 'x') + "\r\r\n\n\0\0\n" +
-                               std::string(9, '\r') + "y\x1Az\n";
-    const std::vector<std::string> whole = read_all_lines(source);
-    for (std::size_t per_read : {1, 2, 3, 7}) {
-        for (std::size_t buffer_size : {1, 2, 5, 64}) {
-            io_fake fake{.bytes = source, .most_per_call = per_read};
-            dos_input in;
-            dos_open(in, fake_source(fake), buffer_size);
-            EXPECT_EQ(read_all_lines(in), whole) << per_read << " bytes a read, buffer of " << buffer_size;
-        }
-    }
-}
-
-TEST(DosInput, ReadErrorIsReportedAfterTheLinesBeforeIt)
-{
-    const struct {
-        std::size_t fail_at;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {0, {}},
-        {4, {"ab\n"}},   // in the middle of the second line
-        {10, {"ab\n"}},  // in the tail after a NUL
-    };
-    for (const auto &c : cases) {
-        io_fake fake{.bytes = "ab\r\ncd\0efghijk\r\n"s, .most_per_call = 2, .fail_at = c.fail_at};
-        dos_input in;
-        dos_open(in, fake_source(fake));
-        dos_line line;
-        std::vector<std::string> lines;
-        read_result got;
-        while ((got = dos_read_line(in, line)) == read_result::line)
-            if (!line.continues)
-                lines.push_back(std::string(line.text) + (line.has_lf ? "\n" : ""));
-        EXPECT_EQ(got, read_result::read_error) << c.fail_at;
-        EXPECT_EQ(lines, c.lines) << c.fail_at;
-    }
-}
-
-
 // A line of interest after two others: the first fills the buffer through
 // the general path, the second (`offset` bytes and CR LF) is taken from the
 // bits of the block that starts with it, so the line of interest starts at
@@ -201,5 +162,55 @@ TEST(DosInput, UsualLineIsTakenFromTheBlockOnlyWhenItIsOne)
         EXPECT_EQ(read_all_lines(in), reference_lines(c.next)) << what;
     }
 }
+
+#if !defined(_WIN32) // the misbehaving descriptors are POSIX pipes and sockets
+
+// Any source, read a few bytes at a time into any buffer, gives the lines
+// that the whole source read at once gives.
+TEST(DosInput, ShortReadsAndSmallBuffersGiveTheSameLines)
+{
+    const std::string source = "\r\n:30\r\nab\0cd\r\n"s + std::string(40, 'x') + "\r\r\n\n\0\0\n" +
+                               std::string(9, '\r') + "y\x1Az\n";
+    const std::vector<std::string> whole = read_all_lines(source);
+    for (std::size_t per_read : {1, 2, 3, 7}) {
+        for (std::size_t buffer_size : {1, 2, 5, 64}) {
+            trickling_source trickle(source, per_read);
+            dos_input in;
+            dos_open(in, descriptor_source(trickle.fd), buffer_size);
+            EXPECT_EQ(read_all_lines(in), whole) << per_read << " bytes a read, buffer of " << buffer_size;
+            dos_close(in);
+        }
+    }
+}
+
+TEST(DosInput, ReadErrorIsReportedAfterTheLinesBeforeIt)
+{
+    const struct {
+        std::size_t fail_at;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, {}},
+        {4, {"ab\n"}},   // where the second line starts
+        {6, {"ab\n"}},   // in the middle of the second line
+        {10, {"ab\n"}},  // in the tail after a NUL
+    };
+    const std::string source = "ab\r\ncd\0efghijk\r\n"s;
+    for (const auto &c : cases) {
+        failing_source failing(source.substr(0, c.fail_at));
+        dos_input in;
+        dos_open(in, descriptor_source(failing.fd));
+        dos_line line;
+        std::vector<std::string> lines;
+        read_result got;
+        while ((got = dos_read_line(in, line)) == read_result::line)
+            if (!line.continues)
+                lines.push_back(std::string(line.text) + (line.has_lf ? "\n" : ""));
+        EXPECT_EQ(got, read_result::read_error) << c.fail_at;
+        EXPECT_EQ(lines, c.lines) << c.fail_at;
+        dos_close(in);
+    }
+}
+
+#endif
 
 } // namespace

@@ -2,6 +2,10 @@
 // take a few bytes at a time, fail, or are a terminal.
 #include "dos_output.h"
 
+#if !defined(_WIN32)
+#include "descriptor_doubles.h"
+#endif
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,7 +40,8 @@ TEST(DosOutput, EveryLfBecomesCrLfAcrossBufferFlushes)
 
 // The inline paths copy straight into the buffer: every fill level near its
 // end, with lines of the lengths that take each copy, must come out whole
-// and never write past the buffer (the sanitizer build checks that).
+// and never fill the buffer past its end (beyond it lies only the spill,
+// for copies that are overwritten next).
 TEST(DosOutput, InlinePathsAtEveryFillLevelNearTheEnd)
 {
     for (std::size_t left = 0; left <= 64; left++) {
@@ -48,14 +53,37 @@ TEST(DosOutput, InlinePathsAtEveryFillLevelNearTheEnd)
             dos_write(out, filler);
             const std::string text(length, 'x');
             const padded_text line(text);
+            const std::string what = std::to_string(left) + " bytes left, a line of " + std::to_string(length);
             dos_print_line(out, quoted, {line.text, true});
+            ASSERT_LE(out.used, dos_output_buffer_size) << what;
             dos_write(out, "\n");
             dos_print_line(out, two_lines, {line.text, false});
             dos_print_line(out, quoted, {line.text, false});
+            ASSERT_LE(out.used, dos_output_buffer_size) << what;
             ASSERT_TRUE(dos_close(out));
-            EXPECT_EQ(sink, filler + "\t\t; " + text + "\r\n\r\n<\r\n" + text + ">\r\n\t\t; " + text)
-                << left << " bytes left, a line of " << length;
+            EXPECT_EQ(sink, filler + "\t\t; " + text + "\r\n\r\n<\r\n" + text + ">\r\n\t\t; " + text) << what;
         }
+    }
+}
+
+// The longest text that dos_write translates inline, all LFs, so that it
+// doubles: at every fill level where it just fits or just does not.
+TEST(DosOutput, ShortTextThatDoublesAtEveryFillLevelNearTheEnd)
+{
+    const std::string lfs(dos_detail::short_text, '\n');
+    for (std::size_t left = 0; left <= 2 * lfs.size() + 2; left++) {
+        std::string sink;
+        dos_output out;
+        dos_open(out, memory_sink(sink));
+        const std::string filler(dos_output_buffer_size - left, 'f');
+        dos_write(out, filler);
+        dos_write(out, lfs);
+        ASSERT_LE(out.used, dos_output_buffer_size) << left << " bytes left";
+        ASSERT_TRUE(dos_close(out));
+        std::string expected = filler;
+        for (std::size_t i = 0; i < lfs.size(); i++)
+            expected += "\r\n";
+        EXPECT_EQ(sink, expected) << left << " bytes left";
     }
 }
 
@@ -109,31 +137,6 @@ TEST(DosOutput, DiscardingOutputTakesNothing)
     EXPECT_EQ(sink, "");
 }
 
-TEST(DosOutput, ShortWritesLoseNothing)
-{
-    io_fake fake;
-    fake.most_per_call = 3;
-    dos_output out;
-    dos_open(out, fake_sink(fake));
-    const std::string text(2 * dos_output_buffer_size + 5, 'a');
-    dos_print_line(out, quoted, {text, true});
-    EXPECT_TRUE(dos_close(out));
-    EXPECT_EQ(fake.bytes, "\t\t; " + text + "\r\n");
-}
-
-TEST(DosOutput, FailedWriteIsReportedAndLaterWritesAreDropped)
-{
-    io_fake fake;
-    fake.fail_at = 10;
-    dos_output out;
-    dos_open(out, fake_sink(fake));
-    dos_write(out, "0123456789abcdef");
-    EXPECT_FALSE(dos_flush(out));
-    dos_write(out, "more");
-    EXPECT_FALSE(dos_close(out));
-    EXPECT_EQ(fake.bytes, "");
-}
-
 TEST(DosOutput, TerminalGetsEveryPrintAtOnce)
 {
     std::string sink;
@@ -148,6 +151,37 @@ TEST(DosOutput, TerminalGetsEveryPrintAtOnce)
     dos_print_more(out, "ng");
     dos_print_end(out, quoted, true);
     EXPECT_EQ(sink, "\t\t; row\r\n<\r\nname>\r\n\t\t; long\r\n");
+    sink.clear();
+    const padded_text other("other");
+    dos_print_lines(out, quoted, std::vector<dos_line>{{row.text, true}, {other.text, false}});
+    EXPECT_EQ(sink, "\t\t; row\r\n\t\t; other");
 }
+
+#if !defined(_WIN32) // the misbehaving descriptors are POSIX pipes and files
+
+TEST(DosOutput, ShortWritesLoseNothing)
+{
+    draining_sink sink;
+    dos_output out;
+    dos_open(out, descriptor_sink(sink.fd));
+    const std::string text(2 * dos_output_buffer_size + 5, 'a');
+    dos_print_line(out, quoted, {text, true});
+    EXPECT_TRUE(dos_close(out));
+    EXPECT_EQ(sink.received(), "\t\t; " + text + "\r\n");
+}
+
+TEST(DosOutput, FailedWriteIsReportedAndLaterWritesAreDropped)
+{
+    size_limited_file file(10);
+    dos_output out;
+    dos_open(out, descriptor_sink(file.fd));
+    dos_write(out, "0123456789abcdef");
+    EXPECT_FALSE(dos_flush(out));
+    dos_write(out, "more");
+    EXPECT_FALSE(dos_close(out));
+    EXPECT_EQ(file.written(), "0123456789");
+}
+
+#endif
 
 } // namespace

@@ -1,11 +1,15 @@
-// The reading loop on memory and on fake files: glyphs that straddle a
-// buffer fill or are larger than the buffer, sources that give a few bytes
-// at a time, and files that fail in the middle.
+// The reading loop on memory and on misbehaving descriptors: glyphs that
+// straddle a buffer fill or are larger than the buffer, sources that give a
+// few bytes at a time, and files that fail in the middle.
 #include "dos_input.h"
 #include "dos_output.h"
 #include "font_reader.h"
 #include "glyph_writer.h"
 #include "test_support.h"
+
+#if !defined(_WIN32)
+#include "descriptor_doubles.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@ converted convert(byte_source source, std::size_t buffer_size = dos_input_buffer
     c.result = read_font(in, out, console);
     if (c.result == font_result::end_of_input)
         write_end_marker(out);
+    dos_close(in);
     dos_flush(out);
     dos_flush(console);
     return c;
@@ -78,24 +83,6 @@ TEST(ReadingLoop, GlyphLargerThanTheBufferComesOutWhole)
     EXPECT_EQ(c.echo, dos(echo(std::vector<std::string>{":41\n"} + huge + std::vector<std::string>{":42\n"} + small)));
 }
 
-// The help screen's zero, with a long header remark, NULs, lone CRs and
-// stray headers: the same conversion whatever the reads and the buffer.
-TEST(ReadingLoop, ShortReadsAndSmallBuffersConvertTheSame)
-{
-    using namespace std::string_literals;
-    const std::string source = zero_source + ":31 " + std::string(70, 'r') + "\r\n" + zero_source.substr(5) +
-                               ":32\r\n:33\0x\r\n"s + zero_source.substr(5, 40) + "\r" + zero_source.substr(45);
-    const reference_result expected = reference_convert(source);
-    for (std::size_t per_read : {1, 3, 64}) {
-        for (std::size_t buffer_size : {1, 4, 19, 1000}) {
-            io_fake fake{.bytes = source, .most_per_call = per_read};
-            converted c = convert(fake_source(fake), buffer_size);
-            EXPECT_EQ(c.output, expected.output) << per_read << " bytes a read, buffer of " << buffer_size;
-            EXPECT_EQ(c.echo, expected.echo) << per_read << " bytes a read, buffer of " << buffer_size;
-        }
-    }
-}
-
 // A glyph whose lines are all usual ones is taken whole from the buffer;
 // any odd line in it or before it, wherever it stands, sends the glyph to
 // the general loop, and the conversion must not tell the difference.
@@ -133,34 +120,79 @@ TEST(ReadingLoop, OddLinesAnywhereInAGlyphConvertAsTheRulesSay)
     }
 }
 
+#if !defined(_WIN32) // the misbehaving descriptors are POSIX pipes, sockets and files
+
+// The help screen's zero, with a long header remark, NULs, lone CRs and
+// stray headers: the same conversion whatever the reads and the buffer.
+TEST(ReadingLoop, ShortReadsAndSmallBuffersConvertTheSame)
+{
+    using namespace std::string_literals;
+    const std::string source = zero_source + ":31 " + std::string(70, 'r') + "\r\n" + zero_source.substr(5) +
+                               ":32\r\n:33\0x\r\n"s + zero_source.substr(5, 40) + "\r" + zero_source.substr(45);
+    const reference_result expected = reference_convert(source);
+    for (std::size_t per_read : {1, 3, 64}) {
+        for (std::size_t buffer_size : {1, 4, 19, 1000}) {
+            trickling_source trickle(source, per_read);
+            converted c = convert(descriptor_source(trickle.fd), buffer_size);
+            EXPECT_EQ(c.output, expected.output) << per_read << " bytes a read, buffer of " << buffer_size;
+            EXPECT_EQ(c.echo, expected.echo) << per_read << " bytes a read, buffer of " << buffer_size;
+        }
+    }
+}
+
 TEST(ReadingLoop, ReadErrorInTheMiddleStopsTheLoop)
 {
-    io_fake fake{.bytes = zero_source + zero_source, .fail_at = zero_source.size() + 10};
-    fake.most_per_call = 5;
-    converted c = convert(fake_source(fake));
+    failing_source failing(zero_source + zero_source.substr(0, 10));
+    converted c = convert(descriptor_source(failing.fd));
     EXPECT_EQ(c.result, font_result::read_error);
     EXPECT_EQ(c.output, zero_block);
 }
 
-// Once ANK8H.FNT cannot be written, nothing more is read: a font far
-// larger than the output buffer stops soon after the failed flush.
-TEST(ReadingLoop, WriteErrorStopsTheLoop)
+// A font whose output is far larger than the output buffer.
+std::string font_of_zeros()
 {
     std::string source;
     while (source.size() < 8 * dos_output_buffer_size)
         source += zero_source;
-    io_fake input{.bytes = source};
-    input.most_per_call = 4096;
-    io_fake output;
-    output.fail_at = dos_output_buffer_size + 100;
+    return source;
+}
+
+// Once ANK8H.FNT cannot be written, nothing more is read: the reading
+// stops soon after the failed flush.
+TEST(ReadingLoop, WriteErrorStopsTheLoop)
+{
+    trickling_source input(font_of_zeros(), 4096);
+    size_limited_file output(dos_output_buffer_size + 100);
     dos_input in;
     dos_output out, console;
     std::string echo_bytes;
-    dos_open(in, fake_source(input));
-    dos_open(out, fake_sink(output));
+    dos_open(in, descriptor_source(input.fd));
+    dos_open(out, descriptor_sink(output.fd));
     dos_open(console, memory_sink(echo_bytes));
     EXPECT_EQ(read_font(in, out, console), font_result::write_error);
-    EXPECT_LT(input.read_at, 3 * dos_output_buffer_size);
+    EXPECT_LT(input.fed(), 3 * dos_output_buffer_size);
+    dos_close(in);
+    dos_close(out);
 }
+
+// The same with the whole font in the input buffer: every glyph after the
+// first is taken whole, without a refill, and the failed write must stop
+// the loop all the same.
+TEST(ReadingLoop, WriteErrorStopsTheLoopWithoutARefill)
+{
+    const std::string source = font_of_zeros();
+    size_limited_file output(dos_output_buffer_size + 100);
+    dos_input in;
+    dos_output out, console;
+    std::string echo_bytes;
+    dos_open(in, memory_source(source), source.size());
+    dos_open(out, descriptor_sink(output.fd));
+    dos_open(console, memory_sink(echo_bytes));
+    EXPECT_EQ(read_font(in, out, console), font_result::write_error);
+    EXPECT_LT(in.begin, 2 * dos_output_buffer_size);
+    dos_close(out);
+}
+
+#endif
 
 } // namespace

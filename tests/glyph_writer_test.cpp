@@ -72,8 +72,9 @@ glyph_source random_glyph(std::uint32_t &state)
 }
 
 // The block put at once must equal the block written line by line, which
-// is what a terminal gets; at every fill level near the buffer's end, where
-// the block does not fit and goes line by line too.
+// is what a terminal gets, every line at once; at every fill level near the
+// buffer's end where the block just fits or just does not, and there it must
+// not fill the buffer past its end.
 TEST(GlyphWriter, BlockPutAtOnceEqualsTheBlockLineByLine)
 {
     std::uint32_t state = 99;
@@ -83,17 +84,22 @@ TEST(GlyphWriter, BlockPutAtOnceEqualsTheBlockLineByLine)
         dos_output terminal;
         dos_open(terminal, memory_sink(line_by_line), true);
         write_glyph(g.lines, terminal);
+        const std::string shown_at_once = line_by_line;
         ASSERT_TRUE(dos_close(terminal));
+        ASSERT_EQ(shown_at_once, line_by_line) << round;
 
-        std::size_t left = round < 150 ? static_cast<std::size_t>(round) * 5 : dos_output_buffer_size;
-        std::string filler(dos_output_buffer_size - left, 'f'), at_once;
-        dos_output out;
-        dos_open(out, memory_sink(at_once));
-        dos_write(out, filler);
-        write_glyph(g.lines, out);
-        write_end_marker(out);
-        ASSERT_TRUE(dos_close(out));
-        ASSERT_EQ(at_once, filler + line_by_line + "\x1A") << round;
+        const std::size_t size = line_by_line.size();
+        for (std::size_t left : {size - 2, size - 1, size, size + 1, size + 60, dos_output_buffer_size}) {
+            std::string filler(dos_output_buffer_size - left, 'f'), at_once;
+            dos_output out;
+            dos_open(out, memory_sink(at_once));
+            dos_write(out, filler);
+            write_glyph(g.lines, out);
+            ASSERT_LE(out.used, dos_output_buffer_size) << round << ": " << left << " bytes left";
+            write_end_marker(out);
+            ASSERT_TRUE(dos_close(out));
+            ASSERT_EQ(at_once, filler + line_by_line + "\x1A") << round << ": " << left << " bytes left";
+        }
     }
 }
 

@@ -9,34 +9,6 @@
 
 namespace {
 
-// How many of `wanted` bytes a fake moves in one call, or -1 when the call
-// reaches past its failing byte.
-long fake_take(const io_fake &fake, std::size_t done, std::size_t wanted)
-{
-    std::size_t n = std::min(wanted, fake.most_per_call);
-    if (n > 0 && done + n > fake.fail_at)
-        return -1;
-    return static_cast<long>(n);
-}
-
-long fake_read(io_fake &fake, char *to, std::size_t room)
-{
-    long n = fake_take(fake, fake.read_at, std::min(room, fake.bytes.size() - fake.read_at));
-    if (n > 0) {
-        std::memcpy(to, fake.bytes.data() + fake.read_at, static_cast<std::size_t>(n));
-        fake.read_at += static_cast<std::size_t>(n);
-    }
-    return n;
-}
-
-long fake_write(io_fake &fake, std::string_view bytes)
-{
-    long n = fake_take(fake, fake.bytes.size(), bytes.size());
-    if (n > 0)
-        fake.bytes.append(bytes.data(), static_cast<std::size_t>(n));
-    return n;
-}
-
 // One write of a sink: how many bytes it took, or -1.
 long write_some(byte_sink &sink, std::string_view bytes)
 {
@@ -48,8 +20,6 @@ long write_some(byte_sink &sink, std::string_view bytes)
         return static_cast<long>(bytes.size());
     case sink_kind::utf8_terminal:
         return utf8_write(*sink.terminal, bytes) ? static_cast<long>(bytes.size()) : -1;
-    case sink_kind::fake:
-        return fake_write(*sink.fake, bytes);
     }
     return -1;
 }
@@ -58,32 +28,22 @@ long write_some(byte_sink &sink, std::string_view bytes)
 
 byte_source descriptor_source(int fd)
 {
-    return {source_kind::descriptor, fd, {}, nullptr};
+    return {source_kind::descriptor, fd, {}};
 }
 
 byte_source memory_source(std::string_view bytes)
 {
-    return {source_kind::memory, -1, bytes, nullptr};
-}
-
-byte_source fake_source(io_fake &fake)
-{
-    return {source_kind::fake, -1, {}, &fake};
+    return {source_kind::memory, -1, bytes};
 }
 
 byte_sink descriptor_sink(int fd)
 {
-    return {sink_kind::descriptor, fd, nullptr, nullptr, nullptr};
+    return {sink_kind::descriptor, fd, nullptr, nullptr};
 }
 
 byte_sink memory_sink(std::string &bytes)
 {
-    return {sink_kind::memory, -1, &bytes, nullptr, nullptr};
-}
-
-byte_sink fake_sink(io_fake &fake)
-{
-    return {sink_kind::fake, -1, nullptr, nullptr, &fake};
+    return {sink_kind::memory, -1, &bytes, nullptr};
 }
 
 long source_read(byte_source &source, char *to, std::size_t room)
@@ -97,8 +57,6 @@ long source_read(byte_source &source, char *to, std::size_t room)
         source.memory.remove_prefix(n);
         return static_cast<long>(n);
     }
-    case source_kind::fake:
-        return fake_read(*source.fake, to, room);
     }
     return -1;
 }
@@ -135,7 +93,6 @@ bool sink_close(byte_sink &sink)
         utf8_close(*sink.terminal);
         return sink_close(sink.terminal->out);
     case sink_kind::memory:
-    case sink_kind::fake:
         return true;
     }
     return false;

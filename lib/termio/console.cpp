@@ -129,7 +129,7 @@ byte_sink console_sink(utf8_console &terminal, int fd)
     const char *set_locale = std::setlocale(LC_CTYPE, ""); // the character set the terminal expects
     if (!locale_is_utf8(set_locale) || !utf8_open(terminal, direct))
         return direct;
-    return {sink_kind::utf8_terminal, -1, nullptr, &terminal, nullptr};
+    return {sink_kind::utf8_terminal, -1, nullptr, &terminal};
 }
 
 bool utf8_open(utf8_console &terminal, byte_sink out)
