@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -27,8 +29,14 @@ void write_quoted(dos_output &fp_o, const dos_format &format, dos_line line)
     dos_print_line(fp_o, format, {line.text, true});
 }
 
-// "H'0XX," for every row byte, eight bytes each so that one move copies it.
-constexpr std::size_t hex_entry_size = 8;
+// "H'0XX," for every row byte, rounded up to eight bytes so that one move
+// copies it. The last row's copy reaches past the data bytes, which end
+// without a comma, by the padding and the comma: into the next line's place
+// in a block, into the output buffer's spill at worst.
+constexpr std::size_t hex_entry_size = std::bit_ceil(hex_constant_size + 1);
+static_assert(hex_entry_size == sizeof(std::uint64_t));
+constexpr std::size_t data_bytes_overhang = hex_entry_size - hex_constant_size;
+static_assert(data_bytes_overhang <= dos_output_spill);
 using hex_entry = std::array<char, hex_entry_size>;
 
 constexpr std::array<hex_entry, 256> hex_constants = [] {
@@ -40,7 +48,7 @@ constexpr std::array<hex_entry, 256> hex_constants = [] {
 }();
 
 // Puts "\t.DATA.B\t" and the eight row bytes, "H'0XX" each, joined by
-// ","; writes up to hex_entry_size bytes past them.
+// ","; writes data_bytes_overhang bytes past them.
 char *put_data_bytes(char *p, glyph_view font_buf)
 {
     char *start = std::copy(directive.begin(), directive.end(), p);
@@ -82,7 +90,7 @@ void write_glyph(glyph_view font_buf, dos_output &fp_o)
     dos_write(fp_o, "\n");
     for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
         write_quoted(fp_o, comment_line, font_buf[row_ct]);
-    char data_line[data_bytes_size + hex_entry_size];
+    char data_line[data_bytes_size + data_bytes_overhang];
     dos_write_plain(fp_o, {data_line, static_cast<std::size_t>(put_data_bytes(data_line, font_buf) - data_line)});
     write_quoted(fp_o, data_line_end, font_buf[0]);
 }

@@ -10,9 +10,10 @@
 #include <memory>
 #include <string_view>
 
-// Sixteen bytes of cells, "; " and the row number, CR LF: a usual row line
-// with some room for a longer remark.
-inline constexpr std::size_t slot_inline_size = 48;
+// A slot's own bytes: the fixed-size copy of a short line, which holds a
+// usual row line (sixteen bytes of cells, "; " and the row number), and
+// half as much again, so that a longer remark needs no heap either.
+inline constexpr std::size_t slot_inline_size = dos_short_line + dos_short_line / 2;
 
 struct free_bytes {
     void operator()(char *p) const { std::free(p); }

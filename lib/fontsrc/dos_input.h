@@ -7,6 +7,7 @@
 #include "dos_line.h"
 #include "line_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +20,10 @@
 inline constexpr std::size_t dos_input_buffer_size = DOTASM_INPUT_BUFFER_SIZE;
 
 // Readable bytes that follow the text of every line the input gives, past
-// the buffer's end too, so that a short line can be copied in one block of
-// fixed size.
-inline constexpr std::size_t dos_line_overread = 64;
-static_assert(dos_short_line <= dos_line_overread);
+// the buffer's end too: the line scan reads a whole block from the first
+// byte not taken, and a short line is copied in one block of fixed size
+// from the start of its text.
+inline constexpr std::size_t dos_line_overread = std::max(line_scan::block_size, dos_short_line);
 
 enum class read_result { line, end_of_input, read_error };
 

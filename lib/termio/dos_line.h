@@ -6,9 +6,10 @@
 #include <string_view>
 
 // A line of at most this many bytes is copied in one block of this fixed
-// size, so the bytes from its text's start up to this size must be
-// readable: the input stream's overread and a line slot's own bytes
-// provide them.
+// size, two 16-byte moves, so the bytes from its text's start up to this
+// size must be readable: the input stream's overread and a line slot's
+// own bytes provide them. A usual row line, sixteen bytes of cells, "; "
+// and the row number, is shorter.
 inline constexpr std::size_t dos_short_line = 32;
 
 // A line as read, or a piece of one that is longer than the buffer: its

@@ -16,8 +16,10 @@
 inline constexpr std::size_t dos_output_buffer_size = 128 * 1024;
 
 // Bytes past the buffer's end that a fixed-size copy may spill into; they
-// are overwritten or never written out.
-inline constexpr std::size_t dos_output_spill = 64;
+// are overwritten or never written out. The widest such copy is a short
+// line's: dos_short_line bytes from the start of its text, which lies inside
+// the buffer. A block writer's own copies must reach no further.
+inline constexpr std::size_t dos_output_spill = dos_short_line;
 
 struct dos_output {
     byte_sink sink;
@@ -48,7 +50,8 @@ inline std::size_t room(const dos_output &out)
     return dos_output_buffer_size - out.used;
 }
 
-// Copies a text to p with every LF as CR LF; p has room for twice the text.
+// Copies a text to p with every LF as CR LF; p has room for twice the text,
+// as all of it may be LFs.
 inline char *put_text(char *p, std::string_view text)
 {
     for (char c : text) {
