@@ -74,11 +74,11 @@ bool take_blank_lines(dos_input &fp_i, dos_output &console, dos_cursor &cursor, 
 // usual ones (see dos_take_usual_line): blank lines, the line that takes
 // the header's slot, and eight rows that are neither blank nor headers. They
 // are echoed and written straight from the buffer, as no refill comes
-// between them: no slot copy, and the reading state stays in registers. A
-// 10 MB font took 101 million instructions line by line, 68 million so.
-// False, with no line but blank ones taken, for anything else: the general
-// loop below takes the next line. `lines` is only storage, kept from glyph
-// to glyph: made afresh for each, it cost 58 instructions a glyph.
+// between them: no slot copy, and the reading state stays in registers,
+// far fewer instructions than line by line. False, with no line but blank
+// ones taken, for anything else: the general loop below takes the next
+// line. `lines` is only storage, kept from glyph to glyph: made afresh for
+// each, it cost instructions every glyph.
 bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console, glyph_lines &lines)
 {
     dos_cursor cursor;

@@ -69,9 +69,8 @@ std::size_t glyph_block_size(glyph_view font_buf)
     return size;
 }
 
-// The block put straight into the output buffer, with one room check: a
-// 10 MB font took 75 million instructions with the writes one by one below,
-// 68 million so.
+// The block put straight into the output buffer, with one room check: fewer
+// instructions than the writes one by one below.
 char *put_block(char *p, glyph_view font_buf)
 {
     p = put_plain(p, "\r\n");

@@ -116,10 +116,8 @@ inline bool dos_take_usual_line(dos_cursor &c, dos_line &line)
 // after a NUL up to the line's LF are read and dropped. A read error is
 // reported even when part of a line came before it.
 //
-// Inline, the usual line costs no call: a conversion of a 10 MB font took
-// 190 million instructions through the general path and 147 million
-// inline, when each line had a scan of its own; now one scan finds the line
-// ends of 64 bytes.
+// Inline, the usual line costs no call, and one scan finds the line ends
+// of 64 bytes for the lines in them.
 inline read_result dos_read_line(dos_input &in, dos_line &line)
 {
     dos_cursor cursor;

@@ -105,9 +105,9 @@ inline std::uint64_t equal_bytes(__m128i bytes, __m128i of)
 #endif
 
 // The same with SSE2, sixteen bytes a step, written out: as a loop, GCC
-// left it rolled inside the reading loop, 13 instructions more a block. All
-// of p[0, block_size) must be readable; bits past the bytes that matter are
-// the caller's to clear.
+// left it rolled inside the reading loop, which cost instructions every
+// block. All of p[0, block_size) must be readable; bits past the bytes that
+// matter are the caller's to clear.
 inline block_bits scan_block(const char *p)
 {
 #if defined(__SSE2__)

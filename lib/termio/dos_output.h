@@ -105,10 +105,9 @@ inline void advance_to(dos_output &out, char *end)
 
 } // namespace dos_detail
 
-// The functions below run for every line of the input and of the output.
-// Inline, with one room check per call, they took a conversion of a 10 MB
-// font from 527 million instructions through the slow paths to 147
-// million, and to 2.5 times less time.
+// The functions below run for every line of the input and of the output:
+// inline, with one room check per call, they spare the calls and the
+// checks of the slow paths (the figures are in bench/README.md).
 
 // Writes bytes. Short texts, mostly constants that the compiler folds,
 // are translated straight into the buffer.
@@ -142,9 +141,8 @@ inline void dos_print_line(dos_output &out, const dos_format &format, dos_line l
         dos_flush(out);
 }
 
-// The same for each of `lines` in turn, with one room check for all: the
-// echo of a 10 MB font cost 7 instructions a line less than with a check
-// for each (68 million instructions against 72).
+// The same for each of `lines` in turn, with one room check for all: for
+// the nine echoed lines of a glyph, fewer instructions than a check for each.
 inline void dos_print_lines(dos_output &out, const dos_format &format, std::span<const dos_line> lines)
 {
     using namespace dos_detail;
