@@ -17,6 +17,10 @@ packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-de
 packages+=(make xz-utils binutils-source binutils-sh-elf)
 # The Windows build, and Wine to run it.
 packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+# The same command runs here as root and is shown otherwise: a fresh Debian
+# has no sudo, and without --no-install-recommends apt-get would install
+# several times as much.
+install=(apt-get install -y --no-install-recommends)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -25,10 +29,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
+    "${install[@]}" "${missing[@]}"
   else
-    echo "missing packages; install them with:" >&2
-    echo "  sudo apt-get install ${missing[*]}" >&2
+    echo "missing packages; install them as root with:" >&2
+    echo "  su -c 'apt-get update && ${install[*]} ${missing[*]}'" >&2
     exit 1
   fi
 fi

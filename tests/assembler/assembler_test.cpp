@@ -174,6 +174,7 @@ const std::string man_page_build_lines[] = {
 TEST(Documentation, DocumentedRecipesAreTheTestedOnes)
 {
     std::string readme = read_file(DOTASM_SOURCE_DIR "/README.md");
+    std::string recipes_page = read_file(DOTASM_SOURCE_DIR "/examples/recipes/README.md");
     std::string makefile = read_file(DOTASM_SOURCE_DIR "/examples/recipes/Makefile");
     std::string cmake_project = read_file(DOTASM_SOURCE_DIR "/examples/recipes/CMakeLists.txt");
     std::string man_page = rendered_man_page();
@@ -185,9 +186,10 @@ TEST(Documentation, DocumentedRecipesAreTheTestedOnes)
             EXPECT_TRUE(readme_lines.contains(command)) << "README.md lacks " << command;
             EXPECT_TRUE(man_lines.contains(command)) << "the man page lacks " << command;
         }
-    EXPECT_NE(readme.find("```make\n" + makefile + "```\n"), std::string::npos) << "README.md lacks the Makefile";
-    EXPECT_NE(readme.find("```cmake\n" + cmake_project + "```\n"), std::string::npos)
-        << "README.md lacks the CMake project";
+    EXPECT_NE(recipes_page.find("```make\n" + makefile + "```\n"), std::string::npos)
+        << "examples/recipes/README.md lacks the Makefile";
+    EXPECT_NE(recipes_page.find("```cmake\n" + cmake_project + "```\n"), std::string::npos)
+        << "examples/recipes/README.md lacks the CMake project";
     std::set<std::string> build_file_lines = trimmed_lines(makefile + cmake_project);
     for (const std::string &line : man_page_build_lines) {
         EXPECT_TRUE(man_lines.contains(line)) << "the man page lacks " << line;
