@@ -71,6 +71,11 @@ bool platform_reserve_space(int fd, long long size);
 // After the last write: frees what was reserved past the written length.
 void platform_release_unused_space(int fd);
 
+// Whether `path` names something other than a regular file, under
+// whatever link it was reached: a device or a pipe is written in place,
+// never replaced.
+bool platform_is_special_file(const char *path);
+
 // A new file beside `path`, for writing what will replace `path` once it
 // is complete: its descriptor, and its name in `temporary`; -1 when it
 // cannot be made (the reason in errno).

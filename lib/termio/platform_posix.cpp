@@ -212,6 +212,12 @@ std::vector<platform_argument> platform_arguments(int argc, char **argv)
     return args;
 }
 
+bool platform_is_special_file(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 int platform_create_beside(const char *path, std::string &temporary)
 {
     temporary = std::string(path) + ".XXXXXX";

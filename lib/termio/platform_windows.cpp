@@ -303,6 +303,18 @@ void platform_release_unused_space(int)
 {
 }
 
+// NUL, CON and the other devices; a directory is refused when opened.
+bool platform_is_special_file(const char *path)
+{
+    HANDLE file = CreateFileW(utf16_of_utf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool special = GetFileType(file) != FILE_TYPE_DISK;
+    CloseHandle(file);
+    return special;
+}
+
 // A name from the process id and a counter, made with exclusive creation
 // so that a name already taken is skipped; a bounded number of tries.
 int platform_create_beside(const char *path, std::string &temporary)
