@@ -6,6 +6,10 @@
 # Usage: console_mode_test.sh TMUX WINE_RUN PROBE_EXE DOTASM_EXE SAMPLE CASE
 # CASE: conversion, help, not-found, not-open or interrupt.
 set -euo pipefail
+# Wine turns the command line's bytes into UTF-16 by the locale's character
+# set, which must be UTF-8 for a name to arrive whole, and tmux shows the
+# screen in UTF-8 only under such a locale; none may be set where this runs.
+export LC_ALL=C.UTF-8
 tmux=$1 wine_run=$2 probe=$3 dotasm=$4 sample=$5 case=$6
 scratch=$(mktemp -d)
 socket=$scratch/tmux
@@ -50,21 +54,19 @@ interrupt)
   exit 2 ;;
 esac
 
-# Wine turns the command line's bytes into UTF-16 by the locale's character
-# set, which must be UTF-8 for the name to arrive whole; no locale may be set
-# where this runs. The shell stays so that the pane stays to be read.
+# The probe's command, quoted for bash; the shell stays after it, so that the
+# pane stays to be read.
 {
-  printf 'export LC_ALL=C.UTF-8\n'
   printf '%q ' "$wine_run" "$probe" "${probe_args[@]}"
   printf '\nexec sleep 600\n'
 } >"$scratch/run.sh"
-LC_ALL=C.UTF-8 "$tmux" -S "$socket" -u new-session -d -x 200 -y 50 -c "$scratch/work" "sh '$scratch/run.sh'"
+"$tmux" -S "$socket" -u new-session -d -x 200 -y 50 -c "$scratch/work" "bash '$scratch/run.sh'"
 
 # The probe's report is whole once its full stop is on the screen.
 report_pattern='^(console mode before|probe:).*\.$'
 screen=
 for _ in $(seq 240); do
-  screen=$(LC_ALL=C.UTF-8 "$tmux" -S "$socket" -u capture-pane -p)
+  screen=$("$tmux" -S "$socket" -u capture-pane -p)
   grep -qE "$report_pattern" <<<"$screen" && break
   sleep 0.25
 done

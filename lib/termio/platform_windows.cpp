@@ -22,7 +22,7 @@ namespace {
 
 // The console whose mode the run changed, until the mode is put back, and
 // the mode before the run.
-void *changed_console = nullptr;
+HANDLE changed_console = nullptr;
 DWORD console_mode_before = 0;
 
 constexpr std::wstring_view colour_reset = L"\033[m";
@@ -52,7 +52,7 @@ void open_on_null_device(int fd)
 // its mode is put back once and never through a handle already closed.
 HANDLE take_changed_console()
 {
-    return static_cast<HANDLE>(InterlockedExchangePointer(&changed_console, nullptr));
+    return InterlockedExchangePointer(&changed_console, nullptr);
 }
 
 bool take_changed_console_if(HANDLE handle)
