@@ -12,6 +12,7 @@
 // line that ends with a full stop, so that a reader knows it is whole.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace {
@@ -62,9 +63,9 @@ bool interrupt_while_reading(HANDLE pipe)
 int main()
 {
     const wchar_t *rest = past_argument(GetCommandLineW());
-    const wchar_t interrupt_option[] = L"--interrupt";
+    constexpr std::wstring_view interrupt_option = L"--interrupt";
     bool interrupt = std::wstring_view(rest).starts_with(interrupt_option) &&
-                     (rest[wcslen(interrupt_option)] == L' ' || rest[wcslen(interrupt_option)] == L'\0');
+                     (rest[interrupt_option.size()] == L' ' || rest[interrupt_option.size()] == L'\0');
     if (interrupt)
         rest = past_argument(rest);
     std::wstring command_line = rest;

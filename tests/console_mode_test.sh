@@ -48,7 +48,8 @@ not-open)
   expected_status=0xff
   expected_line='file not open ANK8H.FNT' ;;
 interrupt)
-  probe_args=(--interrupt "$(windows_path "$dotasm")") ;;
+  probe_args=(--interrupt "$(windows_path "$dotasm")")
+  expected_line=':30' ;; # the echo of the line read before the Ctrl-C
 *)
   echo "unknown case $case" >&2
   exit 2 ;;
