@@ -21,6 +21,8 @@ const conversion_case cases[] = {
      L"\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD＠", false},
     {"LeadByteBeforeAnotherLeadByteAcrossWrites", {"\x81", "\xFF\x81", "\x97"}, L"\uFFFD\uFFFD＠", false},
     {"PairWithoutCharacterIsReplacedByItsFirstByte", {"\x85", "\x40"}, L"\uFFFD@", false},
+    {"LeadBytesAtTheEdgesOfBothRanges", {"\x81\x40\x9F\x40\xE0\x40\xFC\x40"}, L"\u3000檗漾髜", false},
+    {"LastLeadByteOfTheFirstRangeSplitAcrossWrites", {"\x9F", "\xFC"}, L"滌", false},
     {"LeadByteAtTheEndWaits", {"a\x81"}, L"a", true},
     {"EveryWriteOneByte", {"\x8A", "\xBF", "\x8E", "\x9A", "\x81"}, L"漢字", true},
 };
@@ -56,13 +58,6 @@ TEST(WindowsConsoleText, LongTextComesOutWhole)
     }
     utf8_console console;
     EXPECT_TRUE(utf16_of_cp932(console, cp932) == expected);
-}
-
-TEST(WindowsConsoleText, NamesInShiftJisWithQuestionMarks)
-{
-    EXPECT_EQ(shift_jis_of(L"字体.txt"), "\x8E\x9A\x91\xCC.txt");
-    EXPECT_EQ(shift_jis_of(L"café"), "caf?"); // no best fit: not "cafe"
-    EXPECT_EQ(shift_jis_of(L""), "");
 }
 
 } // namespace

@@ -4,38 +4,21 @@
 #include "platform.h"
 #include "platform_windows.h"
 #include "test_support.h"
+#include "windows_scratch_dir.h"
 
+#include <atomic>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <string>
+#include <thread>
 #include <windows.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory under the system's temporary directory, the current
-// one while it exists.
-struct windows_scratch_dir {
-    fs::path root, previous;
-    windows_scratch_dir()
-    {
-        static int count = 0;
-        root = fs::temp_directory_path() /
-               ("dotasm-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(count++));
-        fs::create_directory(root);
-        previous = fs::current_path();
-        fs::current_path(root);
-    }
-    ~windows_scratch_dir()
-    {
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-};
 
 std::string every_byte()
 {
@@ -76,7 +59,7 @@ TEST(WindowsFiles, StandardDescriptorsExistAndAreBinary)
     _close(1);
     platform_start();
     intptr_t handle = _get_osfhandle(1);
-    bool on_null_device = handle != -1 && handle != -2 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_CHAR;
+    bool on_null_device = handle != -1 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_CHAR;
     int modes[3];
     for (int fd = 0; fd <= 2; fd++)
         modes[fd] = _setmode(fd, _O_BINARY);
@@ -103,6 +86,32 @@ TEST(WindowsFiles, OutputIsTruncatedAndLockedWhileOpen)
     EXPECT_TRUE(platform_close(out));
     EXPECT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &from_start));
     CloseHandle(other);
+}
+
+// The run that finds another's lock waits before it empties the file: the
+// other run's output stays whole until that run lets go.
+TEST(WindowsFiles, OutputWaitsForAnotherLockBeforeItIsEmptied)
+{
+    windows_scratch_dir dir;
+    write_file("ANK8H.FNT", "old contents\r\n");
+    HANDLE other = CreateFileW(L"ANK8H.FNT", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED from_start{};
+    ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start));
+    std::atomic<int> out = -2;
+    std::thread waiting([&out] { out = platform_open_output("ANK8H.FNT"); });
+    Sleep(500);
+    bool still_waiting = out == -2;
+    std::string held = read_file("ANK8H.FNT");
+    UnlockFileEx(other, 0, MAXDWORD, MAXDWORD, &from_start);
+    waiting.join();
+    CloseHandle(other);
+    EXPECT_TRUE(still_waiting);
+    EXPECT_EQ(held, "old contents\r\n");
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(fs::file_size("ANK8H.FNT"), 0u);
+    platform_close(out);
 }
 
 TEST(WindowsFiles, ReadOnlyOutputIsRefusedAndKept)
@@ -171,6 +180,30 @@ TEST_P(SameFile, ByVolumeAndFileIndex)
     ASSERT_GE(fd, 0);
     EXPECT_EQ(platform_is_same_file(fd, c.path), c.same);
     platform_close(fd);
+}
+
+// The 64-bit file index, where the 128-bit id is missing, is the same number
+// as the low half of that id, which the system derives from it on NTFS and
+// Wine from the inode number; two files differ in it.
+TEST(WindowsFileIdentity, FileIndexIsTheLowHalfOfTheWideId)
+{
+    windows_scratch_dir dir;
+    write_file("a.txt", "a");
+    write_file("b.txt", "b");
+    file_identity narrow[2], wide[2];
+    const wchar_t *names[2] = {L"a.txt", L"b.txt"};
+    for (int i = 0; i < 2; i++) {
+        HANDLE file = CreateFileW(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(identity_of(file, false, narrow[i]));
+        EXPECT_TRUE(identity_of(file, true, wide[i]));
+        CloseHandle(file);
+        EXPECT_EQ(std::memcmp(narrow[i].index, wide[i].index, 8), 0) << "file " << i;
+        for (int b = 8; b < 16; b++)
+            EXPECT_EQ(narrow[i].index[b], 0) << "byte " << b << " of file " << i;
+    }
+    EXPECT_NE(std::memcmp(narrow[0].index, narrow[1].index, sizeof narrow[0].index), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SameFile, testing::ValuesIn(same_file_cases),

@@ -15,8 +15,8 @@ passed=0
 packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-dev valgrind)
 # GNU as for SuperH, and the source to build it for H8 from.
 packages+=(make xz-utils binutils-source binutils-sh-elf)
-# The Windows build, and Wine to run it.
-packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+# The Windows build, Wine to run it, and a terminal for Wine's console.
+packages+=(g++-mingw-w64-x86-64-posix wine wine64 tmux)
 # The same command runs here as root and is shown otherwise: a fresh Debian
 # has no sudo, and without --no-install-recommends apt-get would install
 # several times as much.

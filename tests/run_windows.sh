@@ -2,8 +2,9 @@
 # The Windows build and its tests, under Wine: dotasm.exe and the unit tests
 # cross-built with MinGW-w64 (build-windows), then the end-to-end suite of a
 # Linux build run against dotasm.exe (build-wine). Needs
-# g++-mingw-w64-x86-64-posix, wine and wine64 besides the Linux suites'
-# packages; tests/run_all.sh installs them and runs this last.
+# g++-mingw-w64-x86-64-posix, wine, wine64 and tmux (a terminal for Wine's
+# console) besides the Linux suites' packages; tests/run_all.sh installs
+# them and runs this last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)

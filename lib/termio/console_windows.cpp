@@ -6,6 +6,7 @@
 
 #include "platform.h"
 #include "platform_windows.h"
+#include "text_conversion_windows.h"
 
 #include <io.h>
 #include <windows.h>

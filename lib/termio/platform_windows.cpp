@@ -4,10 +4,10 @@
 #include "platform.h"
 
 #include "platform_windows.h"
+#include "text_conversion_windows.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,8 +20,9 @@
 
 namespace {
 
-// The console's mode before the run, restored when it ends.
-HANDLE console_handle = INVALID_HANDLE_VALUE;
+// The console whose mode the run changed, until the mode is put back, and
+// the mode before the run.
+HANDLE changed_console = nullptr;
 DWORD console_mode_before = 0;
 
 constexpr std::wstring_view colour_reset = L"\033[m";
@@ -31,11 +32,10 @@ HANDLE handle_of(int fd)
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
-// The runtime gives -2 for a standard descriptor that has no handle behind it.
+// msvcrt gives -1 for a standard descriptor that has no handle behind it.
 bool is_open(int fd)
 {
-    intptr_t handle = _get_osfhandle(fd);
-    return handle != -1 && handle != -2;
+    return _get_osfhandle(fd) != -1;
 }
 
 void open_on_null_device(int fd)
@@ -47,9 +47,28 @@ void open_on_null_device(int fd)
     }
 }
 
-void restore_console_mode()
+// The changed console is taken by whichever way out comes first (the close
+// of its descriptor, the exit handlers, Ctrl-C on another thread), so that
+// its mode is put back once and never through a handle already closed.
+HANDLE take_changed_console()
 {
-    SetConsoleMode(console_handle, console_mode_before);
+    return InterlockedExchangePointer(&changed_console, nullptr);
+}
+
+bool take_changed_console_if(HANDLE handle)
+{
+    return InterlockedCompareExchangePointer(&changed_console, nullptr, handle) == handle;
+}
+
+// False when the system refuses to put the mode back.
+bool restore_console_mode(HANDLE console)
+{
+    return !console || SetConsoleMode(console, console_mode_before);
+}
+
+void restore_console_mode_at_exit()
+{
+    restore_console_mode(take_changed_console());
 }
 
 // Ctrl-C and Ctrl-Break: the colour back to the default and the console's
@@ -58,46 +77,30 @@ BOOL WINAPI on_console_interrupt(DWORD event)
 {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
-    DWORD written = 0;
-    WriteConsoleW(console_handle, colour_reset.data(), static_cast<DWORD>(colour_reset.size()), &written, nullptr);
-    restore_console_mode();
+    HANDLE console = take_changed_console();
+    if (console) {
+        DWORD written = 0;
+        WriteConsoleW(console, colour_reset.data(), static_cast<DWORD>(colour_reset.size()), &written, nullptr);
+        restore_console_mode(console);
+    }
     return FALSE;
 }
 
 // The colour escapes of the messages are interpreted by the console itself
-// once virtual terminal processing is on; older consoles show them as text.
+// once virtual terminal processing is on; older consoles refuse the mode and
+// show them as text, and then there is nothing to put back.
 void set_up_console()
 {
     HANDLE handle = handle_of(console_descriptor);
     DWORD mode = 0;
-    if (!GetConsoleMode(handle, &mode))
+    if (!GetConsoleMode(handle, &mode) ||
+        !SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
         return;
-    console_handle = handle;
     console_mode_before = mode;
-    SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    std::atexit(restore_console_mode);
+    changed_console = handle;
+    std::atexit(restore_console_mode_at_exit);
     SetConsoleCtrlHandler(on_console_interrupt, TRUE);
 }
-
-std::string narrow(std::wstring_view text, UINT code_page)
-{
-    if (text.empty())
-        return {};
-    int size = static_cast<int>(text.size());
-    // Without best fit, a character the code page lacks becomes the default
-    // "?" and never a look-alike; UTF-8 takes no flags and no default.
-    DWORD flags = code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    int length = WideCharToMultiByte(code_page, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(code_page, flags, text.data(), size, out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-// A file's identity: its volume's serial number and its index on the volume.
-struct file_identity {
-    unsigned char volume[8];
-    unsigned char index[16];
-};
 
 void put_le32(unsigned char *to, DWORD value)
 {
@@ -111,8 +114,8 @@ void put_le64(unsigned char *to, ULONGLONG value)
         to[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// The 128-bit identity where the system has it (Windows 8 and later, and
-// the only one that is unique on ReFS), the 64-bit file index otherwise.
+} // namespace
+
 bool identity_of(HANDLE file, bool wide_id, file_identity &id)
 {
     id = file_identity{};
@@ -133,12 +136,16 @@ bool identity_of(HANDLE file, bool wide_id, file_identity &id)
     return true;
 }
 
+namespace {
+
 bool identities_equal(const file_identity &a, const file_identity &b)
 {
     return std::memcmp(a.volume, b.volume, sizeof a.volume) == 0 &&
            std::memcmp(a.index, b.index, sizeof a.index) == 0;
 }
 
+// The 128-bit identity where the system has it (Windows 8 and later, and
+// the only one that is unique on ReFS), the 64-bit file index otherwise.
 bool same_identity(HANDLE a, HANDLE b)
 {
     file_identity id_a, id_b;
@@ -193,27 +200,11 @@ std::vector<platform_argument> platform_arguments(int, char **)
         return args;
     bool on_console = platform_is_terminal(console_descriptor);
     for (int i = 0; i < count; i++) {
-        std::string utf8 = narrow(wide_args[i], CP_UTF8);
+        std::string utf8 = utf8_of_utf16(wide_args[i]);
         args.push_back({utf8, on_console ? utf8 : shift_jis_of(wide_args[i])});
     }
     LocalFree(wide_args);
     return args;
-}
-
-std::wstring utf16_of_utf8(std::string_view utf8)
-{
-    if (utf8.empty())
-        return {};
-    int size = static_cast<int>(utf8.size());
-    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, out.data(), length);
-    return out;
-}
-
-std::string shift_jis_of(std::wstring_view text)
-{
-    return narrow(text, 932);
 }
 
 int platform_open_font_source(const char *name)
@@ -269,9 +260,13 @@ long platform_write(int fd, const char *from, std::size_t size)
     return _write(fd, from, clamp_count(size));
 }
 
+// The console's mode goes back before its handle is closed; a mode that
+// cannot be put back fails the close, as lost output would.
 bool platform_close(int fd)
 {
-    return _close(fd) == 0;
+    HANDLE handle = handle_of(fd);
+    bool restored = !take_changed_console_if(handle) || restore_console_mode(handle);
+    return _close(fd) == 0 && restored;
 }
 
 bool platform_is_terminal(int fd)

@@ -6,12 +6,17 @@
 
 #include <string>
 #include <string_view>
+#include <windows.h>
 
-// UTF-8 as UTF-16; empty when it is not UTF-8.
-std::wstring utf16_of_utf8(std::string_view utf8);
+// A file's identity: its volume's serial number and its index on the volume.
+struct file_identity {
+    unsigned char volume[8];
+    unsigned char index[16];
+};
 
-// Text in Shift-JIS (code page 932), "?" for a character it cannot hold.
-std::string shift_jis_of(std::wstring_view text);
+// The identity of an open file, from the 128-bit file id when wide_id, from
+// the 64-bit file index otherwise; false when the system does not tell it.
+bool identity_of(HANDLE file, bool wide_id, file_identity &id);
 
 // Shift-JIS as UTF-16 for the console. A byte that begins no valid
 // character becomes U+FFFD and the conversion goes on with the next byte; a

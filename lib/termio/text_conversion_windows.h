@@ -1,0 +1,16 @@
+// Text between the encodings that Windows programs meet: UTF-16 of the
+// system's wide calls, UTF-8 inside the program, Shift-JIS of the DOS texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 as UTF-16; empty when it is not UTF-8.
+std::wstring utf16_of_utf8(std::string_view utf8);
+
+// UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8_of_utf16(std::wstring_view text);
+
+// Text in Shift-JIS (code page 932), one "?" for each character it cannot
+// hold.
+std::string shift_jis_of(std::wstring_view text);

@@ -1,0 +1,114 @@
+// dotasm.exe started as Windows starts it, from a wide command line, its
+// console redirected into a file: file names beyond what the ANSI code page
+// and the command line's bytes can carry.
+#include "reference_converter.h"
+#include "test_support.h"
+#include "windows_scratch_dir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+// The build's path of dotasm.exe as Wine's drive Z: shows the Unix root.
+std::wstring dotasm_exe()
+{
+    std::wstring path = L"Z:";
+    for (const char *p = DOTASM_EXE; *p; p++)
+        path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    return path;
+}
+
+struct exe_run {
+    DWORD status = MAXDWORD;
+    std::string console, errors;
+};
+
+HANDLE inheritable(const wchar_t *name, DWORD access, DWORD disposition)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// Runs dotasm.exe in the current directory without a console, its standard
+// output and error in files beside ANK8H.FNT. Detached: a process started
+// without a window gets a console host of its own under Wine, which keeps
+// the files open after the run.
+exe_run run_dotasm_exe(const std::vector<std::wstring> &args)
+{
+    exe_run run;
+    HANDLE in = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE out = inheritable(L"console.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE err = inheritable(L"errors.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    std::wstring command_line = L"\"" + dotasm_exe() + L"\"";
+    for (const std::wstring &arg : args)
+        command_line += L" \"" + arg + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION child{};
+    bool started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                                  nullptr, &startup, &child);
+    CloseHandle(in);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!started)
+        return run;
+    WaitForSingleObject(child.hProcess, INFINITE);
+    GetExitCodeProcess(child.hProcess, &run.status);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    run.console = read_file("console.txt");
+    run.errors = read_file("errors.txt");
+    return run;
+}
+
+const std::string banner_line = "Font file (8x8) --> ANK8H.FNT (for Assemble)   05.01.13 Quil.\r\n";
+
+// The digit zero drawn in Shift-JIS with CR LF: '＠' and full-width spaces.
+std::string zero_source()
+{
+    const char *rows[8] = {"..###...", ".#...#..", ".#..##..", ".#.#.#..",
+                           ".##..#..", ".#...#..", "..###...", "........"};
+    std::string source = ":30\r\n";
+    for (const char *row : rows) {
+        for (const char *cell = row; *cell; cell++)
+            source += *cell == '#' ? "\x81\x97" : "\x81\x40";
+        source += "\r\n";
+    }
+    return source;
+}
+
+// A name with kanji and an emoji: Shift-JIS holds the kanji and lacks the
+// emoji, two UTF-16 units that are one character and one "?".
+const std::wstring kanji_and_emoji = L"字体\U0001F600.txt";
+const std::string kanji_and_emoji_shown = "\x8E\x9A\x91\xCC?.txt";
+
+TEST(DotasmExe, RedirectedMessageShowsTheNameInShiftJisOneQuestionMarkPerCharacter)
+{
+    windows_scratch_dir dir;
+    exe_run run = run_dotasm_exe({kanji_and_emoji});
+    EXPECT_EQ(run.status, 255u);
+    EXPECT_EQ(run.console, banner_line + "\033[31mfile not found " + kanji_and_emoji_shown + "\033[m\r\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST(DotasmExe, FontSourceNamedBeyondTheBmpConverts)
+{
+    windows_scratch_dir dir;
+    write_file(kanji_and_emoji, zero_source());
+    exe_run run = run_dotasm_exe({kanji_and_emoji});
+    reference_result expected = reference_convert(zero_source());
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.console, banner_line + expected.echo);
+    EXPECT_EQ(read_file("ANK8H.FNT"), expected.output);
+    EXPECT_EQ(run.errors, "");
+}
+
+} // namespace
