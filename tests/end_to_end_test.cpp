@@ -56,22 +56,28 @@ TEST(RunSequence, ExistingOutputIsTruncatedEvenWithoutGlyphs)
     EXPECT_EQ(run.console, dos(banner));
 }
 
-TEST(RunSequence, OutputIsCreatedWithTheUsualModeOrKeepsItsOwn)
+// A new ANK8H.FNT gets 0666 less the umask, here not the usual 022, whose
+// result a fixed 0644 would give as well.
+TEST(RunSequence, OutputIsCreatedWithTheUsualMode)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("zero.txt"), zero_source);
+    const mode_t previous_mask = umask(002);
+    EXPECT_EQ(run_dotasm(dir, {.args = {"zero.txt"}}).status, 0);
+    umask(previous_mask);
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.in_work(fnt)).permissions()), 0664u);
+}
+
+TEST(RunSequence, ExistingOutputKeepsItsMode)
 {
     namespace fs = std::filesystem;
-    scratch_dir fresh, existing;
-    for (const scratch_dir *dir : {&fresh, &existing})
-        write_file(dir->in_work("zero.txt"), zero_source);
-    write_file(existing.in_work(fnt), old_output);
-    fs::permissions(existing.in_work(fnt), fs::perms::owner_read | fs::perms::owner_write);
-    // Not the usual 022, whose result a fixed 0644 would give as well.
-    const mode_t previous_mask = umask(002);
-    EXPECT_EQ(run_dotasm(fresh, {.args = {"zero.txt"}}).status, 0);
-    EXPECT_EQ(run_dotasm(existing, {.args = {"zero.txt"}}).status, 0);
-    umask(previous_mask);
-    EXPECT_EQ(static_cast<mode_t>(fs::status(fresh.in_work(fnt)).permissions()), 0664u);
-    EXPECT_EQ(fs::status(existing.in_work(fnt)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(read_file(existing.in_work(fnt)), zero_block + "\x1A");
+    scratch_dir dir;
+    write_file(dir.in_work("zero.txt"), zero_source);
+    write_file(dir.in_work(fnt), old_output);
+    fs::permissions(dir.in_work(fnt), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run_dotasm(dir, {.args = {"zero.txt"}}).status, 0);
+    EXPECT_EQ(fs::status(dir.in_work(fnt)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_file(dir.in_work(fnt)), zero_block + "\x1A");
 }
 
 // Any write permission bit, not only the owner's, lets the file be
@@ -283,8 +289,16 @@ TEST(RunSequence, NonBlockingConsoleGetsTheWholeEcho)
     EXPECT_TRUE(run.console == dos(banner) + reference_convert(font.source).echo)
         << run.console.size() << " bytes of the console arrived";
     EXPECT_EQ(read_file(dir.in_work(fnt)), font.blocks + "\x1A");
-    // Waiting for room costs no processor time: of the pause while the pipe
-    // is full, at least half is spent idle.
+}
+
+// Waiting for room on a full console costs no processor time: of the pause
+// before the pipe is read, at least half is spent idle.
+TEST(RunSequence, FullConsoleIsWaitedForIdle)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), repeated_glyph("##......", "", 1 << 20).source);
+    run_result run = run_dotasm(dir, {.args = {"font.txt"}, .console = console_kind::nonblocking_pipe});
+    EXPECT_EQ(run.status, 0);
     EXPECT_LT(run.cpu_seconds, run.wall_seconds - 0.1) << run.cpu_seconds << " s of processor time";
 }
 
