@@ -143,19 +143,23 @@ TEST(Terminal, InterruptRestoresTheDefaultColour)
     }
 }
 
-// A terminal that takes no output, stopped as with Ctrl-S, cannot hold an
-// interrupted run: the colour reset is given up, and the run ends by the
-// signal at once, not when the terminal takes output again.
-TEST(Terminal, InterruptEndsTheRunOnAStoppedTerminal)
+// A terminal that takes no output, stopped as with Ctrl-S or full with
+// nobody reading it, cannot hold an interrupted run: the colour reset is
+// given up, and the run ends by the signal at once, not when the terminal
+// takes output again.
+TEST(Terminal, InterruptEndsTheRunOnAStalledTerminal)
 {
     const std::string row(20 << 20, 'x');
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        scratch_dir dir;
-        write_file(dir.in_work("font.txt"), zero_source + ":31\r\n" + row + "\r\n");
-        const interruption stopped = {.signal = signal_number, .after_bytes = 4096, .stop_output = true};
-        run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, {.lang = "C"}, stopped, 10);
-        EXPECT_FALSE(run.timed_out) << "signal " << signal_number;
-        EXPECT_EQ(run.signal, signal_number);
+    for (terminal_stall stall : {terminal_stall::stopped, terminal_stall::full}) {
+        for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+            scratch_dir dir;
+            write_file(dir.in_work("font.txt"), zero_source + ":31\r\n" + row + "\r\n");
+            const interruption stalled = {.signal = signal_number, .after_bytes = 4096, .stall = stall};
+            run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, {.lang = "C"}, stalled, 10);
+            const bool stopped = stall == terminal_stall::stopped;
+            EXPECT_FALSE(run.timed_out) << (stopped ? "stopped" : "full") << ", signal " << signal_number;
+            EXPECT_EQ(run.signal, signal_number);
+        }
     }
 }
 

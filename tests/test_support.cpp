@@ -310,6 +310,22 @@ void stop_output(int master)
     close(terminal);
 }
 
+// Whether the process sleeps, as "S" in its /proc/PID/stat: "1234 (dotasm) S ...".
+bool sleeps(pid_t pid)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && stat.compare(name_end, 3, ") S") == 0;
+}
+
+// Leaves the terminal stalled as asked; false when it did not come to that.
+bool stall(terminal_stall kind, int master, pid_t pid)
+{
+    if (kind == terminal_stall::stopped)
+        stop_output(master);
+    return kind != terminal_stall::full || comes_true([pid] { return sleeps(pid); });
+}
+
 } // namespace
 
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
@@ -339,12 +355,12 @@ run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std:
                 break;
             result.console.append(buf, static_cast<std::size_t>(n));
         }
-        if (interrupt.stop_output)
-            stop_output(master);
+        if (!stall(interrupt.stall, master, pid))
+            std::abort();
         kill(pid, interrupt.signal);
     }
     const auto deadline = steady_clock::now() + std::chrono::seconds(time_limit);
-    if (!interrupt.stop_output)
+    if (interrupt.stall == terminal_stall::none)
         result.console += read_all(master, deadline);
     wait_for(pid, started, deadline, result);
     close(master);

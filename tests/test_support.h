@@ -115,13 +115,17 @@ std::string cells(std::string_view pattern);
 // each with the line end that the output gives it.
 std::string block(const std::vector<std::string> &rows, std::string_view bytes, std::string_view header);
 
-// A signal sent to the program once the screen has shown `after_bytes`;
-// with `stop_output`, the terminal stops taking output first, as after
-// Ctrl-S, and is never read again.
+// How a terminal can stall a run: stopped, as after Ctrl-S, or full, with
+// nobody reading it.
+enum class terminal_stall { none, stopped, full };
+
+// A signal sent to the program once the screen has shown `after_bytes`. A
+// stalled terminal is never read again: stopped after those bytes, or full
+// when the program sleeps on it.
 struct interruption {
     int signal = 0;
     std::size_t after_bytes = 0;
-    bool stop_output = false;
+    terminal_stall stall = terminal_stall::none;
 };
 
 // The locale variables of a run on a terminal; those left null are unset.
