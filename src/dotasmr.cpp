@@ -39,12 +39,15 @@ dos_output *open_console = nullptr;
 dos_output *open_output = nullptr;
 
 // The one place where a failed allocation ends up: what was written so far
-// is kept, the console says why the run ends, and nothing is thrown. The
-// exit handlers run, so that a console whose mode was changed is restored.
+// is kept without the space reserved past it, the console says why the run
+// ends, and nothing is thrown. The exit handlers run, so that a console
+// whose mode was changed is restored.
 [[noreturn]] void out_of_memory()
 {
-    if (open_output)
+    if (open_output) {
         dos_flush(*open_output);
+        platform_release_unused_space(open_output->sink.fd);
+    }
     if (open_console) {
         dos_print(*open_console, msg_no_memory);
         dos_close(*open_console);
@@ -73,8 +76,10 @@ int convert(int input_fd, int output_fd, const platform_argument &font_file, dos
     if (result == font_result::end_of_input)
         write_end_marker(fp_o);
     dos_close(fp_i);
-    if (reserved && dos_flush(fp_o))
+    if (reserved) { // also after a read or write error
+        dos_flush(fp_o);
         platform_release_unused_space(output_fd);
+    }
     bool written = dos_close(fp_o);
     open_output = nullptr;
     if (result == font_result::read_error) {

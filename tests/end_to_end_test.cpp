@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,22 +56,105 @@ TEST(RunSequence, ExistingOutputIsTruncatedEvenWithoutGlyphs)
     EXPECT_EQ(run.console, dos(banner));
 }
 
-TEST(RunSequence, OutputIsCreatedWithTheUsualModeOrKeepsItsOwn)
+// A new ANK8H.FNT gets 0666 less the umask, here not the usual 022, whose
+// result a fixed 0644 would give as well.
+TEST(RunSequence, OutputIsCreatedWithTheUsualMode)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("zero.txt"), zero_source);
+    const mode_t previous_mask = umask(002);
+    EXPECT_EQ(run_dotasm(dir, {.args = {"zero.txt"}}).status, 0);
+    umask(previous_mask);
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.in_work(fnt)).permissions()), 0664u);
+}
+
+TEST(RunSequence, ExistingOutputKeepsItsMode)
 {
     namespace fs = std::filesystem;
-    scratch_dir fresh, existing;
-    for (const scratch_dir *dir : {&fresh, &existing})
-        write_file(dir->in_work("zero.txt"), zero_source);
-    write_file(existing.in_work(fnt), old_output);
-    fs::permissions(existing.in_work(fnt), fs::perms::owner_read | fs::perms::owner_write);
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(run_dotasm(fresh, {.args = {"zero.txt"}}).status, 0);
-    EXPECT_EQ(run_dotasm(existing, {.args = {"zero.txt"}}).status, 0);
-    EXPECT_EQ(static_cast<mode_t>(fs::status(fresh.in_work(fnt)).permissions()), 0666 & ~mask);
-    EXPECT_EQ(fs::status(existing.in_work(fnt)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(read_file(existing.in_work(fnt)), zero_block + "\x1A");
+    scratch_dir dir;
+    write_file(dir.in_work("zero.txt"), zero_source);
+    write_file(dir.in_work(fnt), old_output);
+    fs::permissions(dir.in_work(fnt), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run_dotasm(dir, {.args = {"zero.txt"}}).status, 0);
+    EXPECT_EQ(fs::status(dir.in_work(fnt)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_file(dir.in_work(fnt)), zero_block + "\x1A");
 }
+
+// Any write permission bit, not only the owner's, lets the file be
+// written; whether this user may is the system's to say, and root may.
+TEST(RunSequence, OutputWritableByGroupOrOthersIsWritten)
+{
+    for (mode_t mode : {0460, 0406}) {
+        scratch_dir dir;
+        write_file(dir.in_work("zero.txt"), zero_source);
+        write_file(dir.in_work(fnt), old_output);
+        ASSERT_EQ(chmod(dir.in_work(fnt).c_str(), mode), 0);
+        run_result run = run_dotasm(dir, {.args = {"zero.txt"}});
+        if (geteuid() == 0) {
+            EXPECT_EQ(run.status, 0) << std::oct << mode;
+            EXPECT_EQ(read_file(dir.in_work(fnt)), zero_block + "\x1A");
+        } else { // the owner has no write permission
+            EXPECT_EQ(run.status, 255) << std::oct << mode;
+            EXPECT_EQ(read_file(dir.in_work(fnt)), old_output);
+        }
+    }
+}
+
+// A closed standard input or standard error is opened on the null device,
+// so that no file opened later takes its number and gets what is meant for
+// it. The font source is a FIFO, which holds the run while its descriptors
+// are looked at.
+TEST(RunSequence, ClosedStandardDescriptorsAreOpenedOnTheNullDevice)
+{
+    scratch_dir dir;
+    const std::string fifo = dir.in_work("font.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    started_run run = start_dotasm(dir, {.args = {"font.txt"}, .stdin_path = "", .closed_errors = true, .time_limit = 10});
+    int writer = -1; // opens once the run has the FIFO open for reading
+    EXPECT_TRUE(comes_true([&] { return (writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+    EXPECT_TRUE(comes_true([&] { return std::filesystem::exists(dir.in_work(fnt)); }));
+    const std::string descriptors = "/proc/" + std::to_string(run.pid) + "/fd/";
+    for (const char *fd : {"0", "2"})
+        EXPECT_EQ(std::filesystem::read_symlink(descriptors + fd), "/dev/null") << "descriptor " << fd;
+    EXPECT_EQ(write(writer, zero_source.data(), zero_source.size()), static_cast<ssize_t>(zero_source.size()));
+    close(writer);
+    EXPECT_EQ(finish_dotasm(run).status, 0);
+    EXPECT_EQ(read_file(dir.in_work(fnt)), zero_block + "\x1A");
+}
+
+#ifdef __linux__
+// Whether the process waits for a flock lock, as /proc/locks lists it:
+// "1: -> FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF".
+bool waits_for_flock(int pid)
+{
+    std::istringstream locks(read_file("/proc/locks"));
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, access, holder;
+        fields >> number >> arrow >> kind >> advisory >> access >> holder;
+        if (arrow == "->" && kind == "FLOCK" && holder == std::to_string(pid))
+            return true;
+    }
+    return false;
+}
+
+// Another process's lock on ANK8H.FNT: the run waits with the file as it
+// was, neither emptied nor written, and converts once the lock is given up.
+TEST(RunSequence, RunWaitsForALockWithTheOutputUntouched)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("zero.txt"), zero_source);
+    write_file(dir.in_work(fnt), old_output);
+    int holder = open(dir.in_work(fnt).c_str(), O_RDONLY | O_CLOEXEC); // not the run's too
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    started_run run = start_dotasm(dir, {.args = {"zero.txt"}, .time_limit = 10});
+    EXPECT_TRUE(comes_true([&] { return waits_for_flock(run.pid); }, 5)) << "the run took no lock";
+    EXPECT_EQ(read_file(dir.in_work(fnt)), old_output) << "changed before the lock was held";
+    close(holder);
+    EXPECT_EQ(finish_dotasm(run).status, 0);
+    EXPECT_EQ(read_file(dir.in_work(fnt)), zero_block + "\x1A");
+}
+#endif
 
 TEST(RunSequence, OutputAsStandardInputIsRefused)
 {
@@ -203,6 +289,17 @@ TEST(RunSequence, NonBlockingConsoleGetsTheWholeEcho)
     EXPECT_TRUE(run.console == dos(banner) + reference_convert(font.source).echo)
         << run.console.size() << " bytes of the console arrived";
     EXPECT_EQ(read_file(dir.in_work(fnt)), font.blocks + "\x1A");
+}
+
+// Waiting for room on a full console costs no processor time: of the pause
+// before the pipe is read, at least half is spent idle.
+TEST(RunSequence, FullConsoleIsWaitedForIdle)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), repeated_glyph("##......", "", 1 << 20).source);
+    run_result run = run_dotasm(dir, {.args = {"font.txt"}, .console = console_kind::nonblocking_pipe});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.cpu_seconds, run.wall_seconds - 0.1) << run.cpu_seconds << " s of processor time";
 }
 
 // With the console on the null device no echo is built; ANK8H.FNT is the

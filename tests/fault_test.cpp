@@ -5,8 +5,12 @@
 #include "reference_converter.h"
 #include "test_support.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,8 +222,109 @@ TEST(Fault, FiftyMegabyteLineBetweenGlyphs)
     expect_converted_by_the_rules(zero_source + "\r\n" + line + "\r\n" + zero_source);
 }
 
+// ANK8H.FNT a symbolic link whose target is missing: the target is made
+// and written, as writing a new file through the link would, and the link
+// stays; where the target cannot be made, the output is not open.
+TEST(Fault, DanglingLinkAsOutput)
+{
+    const struct {
+        const char *target;
+        bool made;
+    } cases[] = {
+        {"missing.fnt", true},
+        {"no-such-directory/missing.fnt", false},
+        {"/proc/missing.fnt", false},
+    };
+    for (const auto &c : cases) {
+        scratch_dir dir;
+        write_file(dir.in_work("font.txt"), zero_source);
+        std::filesystem::create_symlink(c.target, dir.in_work(fnt));
+        run_result run = run_dotasm(dir, {.args = {"font.txt"}, .time_limit = 10});
+        EXPECT_FALSE(run.timed_out) << c.target;
+        EXPECT_EQ(run.status, c.made ? 0 : 255) << c.target;
+        EXPECT_EQ(run.console, dos(std::string(banner) + (c.made ? echo(zero_lines) : message("file not open ANK8H.FNT"))));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.in_work(fnt)));
+        if (c.made) {
+            EXPECT_EQ(read_file(dir.in_work(c.target)), zero_block + "\x1A");
+            EXPECT_EQ(list_dir(dir.work()), (std::vector<std::string>{fnt, "font.txt", c.target}));
+        } else {
+            EXPECT_EQ(list_dir(dir.work()), (std::vector<std::string>{fnt, "font.txt"}));
+        }
+    }
+}
+
+// What is stored of ANK8H.FNT beyond its length: the space reserved for it
+// and not given back.
+long long stored_past_the_end(const scratch_dir &dir)
+{
+    struct stat st;
+    if (stat(dir.in_work(fnt).c_str(), &st) != 0)
+        return -1;
+    return 512 * static_cast<long long>(st.st_blocks) - static_cast<long long>(st.st_size);
+}
+
+// What the file system may keep past a file's end without any reservation.
+constexpr long long block_slack = 64 * 1024;
+
+// The file system of the scratch directory reserves space as dotasm asks.
+bool reserves_space(const scratch_dir &dir)
+{
+    int fd = open(dir.in_work("probe").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool reserves = fd >= 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
+    close(fd);
+    unlink(dir.in_work("probe").c_str());
+    return reserves;
+}
+
+// A font of zero glyphs of at least `size` bytes, for a reservation far
+// larger than the slack.
+std::string many_zeros(std::size_t size)
+{
+    std::string font;
+    while (font.size() < size)
+        font += zero_source;
+    return font;
+}
+
+// Interrupted part way through, a run gives back the space reserved for
+// ANK8H.FNT past what it wrote. The console, a pipe that is read only
+// after a pause, holds the run there.
+TEST(Fault, InterruptGivesBackTheReservedSpace)
+{
+    const std::string font = many_zeros(8 << 20);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        scratch_dir dir;
+        if (!reserves_space(dir))
+            GTEST_SKIP() << "the file system reserves no space";
+        write_file(dir.in_work("font.txt"), font);
+        started_run run = start_dotasm(dir, {.args = {"font.txt"}, .console = console_kind::nonblocking_pipe});
+        ASSERT_TRUE(comes_true([&] { return stored_past_the_end(dir) > static_cast<long long>(font.size()); }));
+        kill(run.pid, signal_number);
+        EXPECT_EQ(finish_dotasm(run).signal, signal_number);
+        EXPECT_LT(stored_past_the_end(dir), block_slack) << "signal " << signal_number;
+    }
+}
+
+// A write error ends the run, here at the limit of the file size, and the
+// reserved space past it is given back.
+TEST(Fault, WriteErrorGivesBackTheReservedSpace)
+{
+    scratch_dir dir;
+    if (!reserves_space(dir))
+        GTEST_SKIP() << "the file system reserves no space";
+    const std::size_t limit = 1 << 20;
+    write_file(dir.in_work("font.txt"), many_zeros(8 << 20));
+    // On a pipe, the console is not held to the file size limit.
+    run_result run = run_dotasm(dir, {.args = {"font.txt"}, .console = console_kind::nonblocking_pipe, .file_size = limit});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(run.console.ends_with(dos(message("file write error ANK8H.FNT"))));
+    EXPECT_EQ(std::filesystem::file_size(dir.in_work(fnt)), limit);
+    EXPECT_LT(stored_past_the_end(dir), block_slack);
+}
+
 // Out of memory, the run ends with a message and keeps what it wrote: the
-// glyph before the one whose row does not fit is in ANK8H.FNT.
+// glyph before the one whose row does not fit is in ANK8H.FNT, without the
+// space reserved past it.
 TEST(Fault, RowLargerThanTheMemoryAllowed)
 {
 #ifdef DOTASM_SANITIZE
@@ -241,6 +346,7 @@ TEST(Fault, RowLargerThanTheMemoryAllowed)
     std::string_view echoed_row(run.console);
     echoed_row = echoed_row.substr(before.size(), echoed_row.size() - before.size() - after.size());
     EXPECT_EQ(echoed_row.find_first_not_of('x'), std::string_view::npos) << "the row's echo as far as it got";
+    EXPECT_LT(stored_past_the_end(dir), block_slack);
 }
 
 TEST(Fault, RandomBytes)

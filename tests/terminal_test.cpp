@@ -30,11 +30,11 @@ struct converted {
     std::string screen, output;
 };
 
-converted convert_on_terminal(const char *lang)
+converted convert_on_terminal(locale_variables locale)
 {
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), dos(source));
-    run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, lang);
+    run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, locale);
     EXPECT_EQ(run.status, 0);
     return {run.console, read_file(dir.in_work("ANK8H.FNT"))};
 }
@@ -51,14 +51,14 @@ converted convert_redirected()
 TEST(Terminal, HelpScreenIsUtf8OnAUtf8Terminal)
 {
     scratch_dir dir;
-    run_result run = run_dotasm_on_terminal(dir, {}, "C.UTF-8");
+    run_result run = run_dotasm_on_terminal(dir, {}, {.lang = "C.UTF-8"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console, dos(std::string(banner) + std::string(help_screen_utf8)));
 }
 
 TEST(Terminal, EchoIsUtf8OnAUtf8Terminal)
 {
-    converted terminal = convert_on_terminal("C.UTF-8");
+    converted terminal = convert_on_terminal({.lang = "C.UTF-8"});
     EXPECT_EQ(terminal.screen, screen_utf8);
     EXPECT_EQ(terminal.output, convert_redirected().output);
 }
@@ -88,14 +88,37 @@ TEST(Terminal, MissingLocaleIsJudgedByItsName)
         {"xx_YY", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(convert_on_terminal(c.lang).screen, c.utf8 ? screen_utf8 : redirected) << c.lang;
+        EXPECT_EQ(convert_on_terminal({.lang = c.lang}).screen, c.utf8 ? screen_utf8 : redirected) << c.lang;
+}
+
+// LC_ALL comes before LC_CTYPE, which comes before LANG, and an empty one
+// counts as unset: for installed locales, which the system chooses, and for
+// missing ones, judged by their names.
+TEST(Terminal, LocaleVariablesAreTakenInTheirOrder)
+{
+    const std::string redirected = convert_redirected().screen;
+    const struct {
+        locale_variables locale;
+        bool utf8;
+    } cases[] = {
+        {{.lang = "xx_YY.ISO-8859-1", .lc_all = "xx_YY.UTF-8"}, true},
+        {{.lang = "xx_YY.UTF-8", .lc_all = "xx_YY.ISO-8859-1"}, false},
+        {{.lang = "xx_YY.ISO-8859-1", .lc_ctype = "xx_YY.UTF-8"}, true},
+        {{.lang = "xx_YY.UTF-8", .lc_ctype = "xx_YY"}, false},
+        {{.lc_ctype = "xx_YY.UTF-8", .lc_all = "xx_YY"}, false},
+        {{.lang = "xx_YY.UTF-8", .lc_ctype = "", .lc_all = ""}, true},
+        {{.lang = "C", .lc_all = "C.UTF-8"}, true},
+        {{.lang = "C.UTF-8", .lc_all = "C"}, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); i++)
+        EXPECT_EQ(convert_on_terminal(cases[i].locale).screen, cases[i].utf8 ? screen_utf8 : redirected) << "case " << i;
 }
 
 // A file name is already in the terminal's encoding: shown as typed.
 TEST(Terminal, FileNameInAMessageIsShownAsTyped)
 {
     scratch_dir dir;
-    run_result run = run_dotasm_on_terminal(dir, {"フォント.txt"}, "C.UTF-8");
+    run_result run = run_dotasm_on_terminal(dir, {"フォント.txt"}, {.lang = "C.UTF-8"});
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.console, dos(std::string(banner) + message("file not found フォント.txt")));
 }
@@ -110,7 +133,7 @@ TEST(Terminal, InterruptRestoresTheDefaultColour)
         scratch_dir dir;
         write_file(dir.in_work("font.txt"), zero_source + ":31\r\n" + row + "\r\n");
         const std::string start = dos(std::string(banner) + echo(zero_lines) + echo({":31\n"})) + "\033[34m";
-        run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, "C", {signal_number, start.size() + 4096});
+        run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, {.lang = "C"}, {signal_number, start.size() + 4096});
         EXPECT_EQ(run.signal, signal_number);
         ASSERT_GT(run.console.size(), start.size() + 3);
         EXPECT_EQ(run.console.substr(0, start.size()), start);
@@ -120,9 +143,29 @@ TEST(Terminal, InterruptRestoresTheDefaultColour)
     }
 }
 
+// A terminal that takes no output, stopped as with Ctrl-S or full with
+// nobody reading it, cannot hold an interrupted run: the colour reset is
+// given up, and the run ends by the signal at once, not when the terminal
+// takes output again.
+TEST(Terminal, InterruptEndsTheRunOnAStalledTerminal)
+{
+    const std::string row(20 << 20, 'x');
+    for (terminal_stall stall : {terminal_stall::stopped, terminal_stall::full}) {
+        for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+            scratch_dir dir;
+            write_file(dir.in_work("font.txt"), zero_source + ":31\r\n" + row + "\r\n");
+            const interruption stalled = {.signal = signal_number, .after_bytes = 4096, .stall = stall};
+            run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, {.lang = "C"}, stalled, 10);
+            const bool stopped = stall == terminal_stall::stopped;
+            EXPECT_FALSE(run.timed_out) << (stopped ? "stopped" : "full") << ", signal " << signal_number;
+            EXPECT_EQ(run.signal, signal_number);
+        }
+    }
+}
+
 TEST(Terminal, PlainLocaleTerminalGetsShiftJis)
 {
-    converted terminal = convert_on_terminal("C");
+    converted terminal = convert_on_terminal({.lang = "C"});
     converted redirected = convert_redirected();
     EXPECT_EQ(terminal.screen, redirected.screen);
     EXPECT_EQ(terminal.output, redirected.output);

@@ -1,15 +1,19 @@
 #include "test_support.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <iconv.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 scratch_dir::scratch_dir()
@@ -112,11 +116,28 @@ struct argument_vector {
     }
 };
 
-void wait_for(pid_t pid, run_result &result)
+using std::chrono::steady_clock;
+
+double seconds(timeval time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Waits for the run to end; one still going at the deadline is killed, so
+// that a hang fails the test instead of holding it.
+void wait_for(pid_t pid, steady_clock::time_point started, steady_clock::time_point deadline, run_result &result)
 {
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &wstatus, WNOHANG, &usage) == 0) {
+        if (!result.timed_out && steady_clock::now() >= deadline) {
+            result.timed_out = true;
+            kill(pid, SIGKILL);
+        }
+        usleep(1000);
     }
+    result.wall_seconds = std::chrono::duration<double>(steady_clock::now() - started).count();
+    result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     result.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
 }
@@ -131,14 +152,23 @@ int nonblocking_pipe(int &reading_end)
     return fds[1];
 }
 
-std::string read_all(int fd)
+// Reads until the program closes its end, or until the deadline.
+std::string read_all(int fd, steady_clock::time_point deadline)
 {
     std::string bytes;
     char buf[65536];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+        pollfd readable = {fd, POLLIN, 0};
+        int ready = left.count() > 0 ? poll(&readable, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n <= 0)
             break; // EIO on a terminal: the program has closed it
         bytes.append(buf, static_cast<std::size_t>(n));
     }
@@ -158,11 +188,19 @@ void set_up_input(const run_options &options, const int (&pipe_fds)[2])
     }
 }
 
-void limit_address_space(std::size_t bytes)
+void limit(int resource, std::size_t bytes)
 {
-    rlimit limit{bytes, bytes};
-    if (bytes > 0 && setrlimit(RLIMIT_AS, &limit) != 0)
+    rlimit most{bytes, bytes};
+    if (bytes > 0 && setrlimit(resource, &most) != 0)
         _exit(126);
+}
+
+// A write past the file size limit then fails instead of ending the run.
+void limit_file_size(std::size_t bytes)
+{
+    if (bytes > 0)
+        std::signal(SIGXFSZ, SIG_IGN);
+    limit(RLIMIT_FSIZE, bytes);
 }
 
 // Writes the bytes into the pipe and closes it, so that the reader sees its end.
@@ -188,6 +226,8 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
     std::string tag = std::to_string(runs++);
     run.out_path = dir.root + "/stdout." + tag;
     run.err_path = dir.root + "/stderr." + tag;
+    run.time_limit = options.time_limit;
+    run.started = steady_clock::now();
     argument_vector argv(options.args);
     int pipe_fds[2] = {-1, -1};
     if (options.stdin_pipe && pipe(pipe_fds) != 0)
@@ -199,8 +239,11 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
             _exit(126);
         set_up_input(options, pipe_fds);
         redirect(STDERR_FILENO, run.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        if (options.closed_errors)
+            close(STDERR_FILENO);
         set_up_console(options.console, run.out_path, console_pipe);
-        limit_address_space(options.address_space);
+        limit(RLIMIT_AS, options.address_space);
+        limit_file_size(options.file_size);
         execv(DOTASM_BINARY, argv.pointers.data());
         _exit(127);
     }
@@ -216,12 +259,13 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
 run_result finish_dotasm(started_run &run)
 {
     run_result result;
+    const auto deadline = run.started + std::chrono::seconds(run.time_limit);
     if (run.console_pipe >= 0) {
         usleep(200 * 1000); // the pipe fills, and the program's writes would block
-        result.console = read_all(run.console_pipe);
+        result.console = read_all(run.console_pipe, deadline);
         close(run.console_pipe);
     }
-    wait_for(run.pid, result);
+    wait_for(run.pid, run.started, deadline, result);
     if (run.console_pipe < 0)
         result.console = read_file(run.out_path);
     result.errors = read_file(run.err_path);
@@ -230,26 +274,75 @@ run_result finish_dotasm(started_run &run)
     return result;
 }
 
+bool comes_true(const std::function<bool()> &condition, int seconds)
+{
+    const auto deadline = steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (steady_clock::now() >= deadline)
+            return false;
+        usleep(1000);
+    }
+    return true;
+}
+
 run_result run_dotasm(const scratch_dir &dir, const run_options &options)
 {
     started_run run = start_dotasm(dir, options);
     return finish_dotasm(run);
 }
 
+namespace {
+
+void set_locale_variable(const char *name, const char *value)
+{
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+// Stops the terminal's output as Ctrl-S would, from its own side.
+void stop_output(int master)
+{
+    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (terminal < 0 || tcflow(terminal, TCOOFF) != 0)
+        std::abort();
+    close(terminal);
+}
+
+// Whether the process sleeps, as "S" in its /proc/PID/stat: "1234 (dotasm) S ...".
+bool sleeps(pid_t pid)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && stat.compare(name_end, 3, ") S") == 0;
+}
+
+// Leaves the terminal stalled as asked; false when it did not come to that.
+bool stall(terminal_stall kind, int master, pid_t pid)
+{
+    if (kind == terminal_stall::stopped)
+        stop_output(master);
+    return kind != terminal_stall::full || comes_true([pid] { return sleeps(pid); });
+}
+
+} // namespace
+
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
-                                  const char *lang, interruption interrupt)
+                                  locale_variables locale, interruption interrupt, int time_limit)
 {
     argument_vector argv(args);
     termios raw{};
     cfmakeraw(&raw);
     int master = -1;
+    const auto started = steady_clock::now();
     pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
     if (pid == 0) {
         if (chdir(dir.work().c_str()) != 0)
             _exit(126);
-        unsetenv("LC_ALL");
-        unsetenv("LC_CTYPE");
-        setenv("LANG", lang, 1);
+        set_locale_variable("LC_ALL", locale.lc_all);
+        set_locale_variable("LC_CTYPE", locale.lc_ctype);
+        set_locale_variable("LANG", locale.lang);
         execv(DOTASM_BINARY, argv.pointers.data());
         _exit(127);
     }
@@ -262,10 +355,14 @@ run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std:
                 break;
             result.console.append(buf, static_cast<std::size_t>(n));
         }
+        if (!stall(interrupt.stall, master, pid))
+            std::abort();
         kill(pid, interrupt.signal);
     }
-    result.console += read_all(master);
+    const auto deadline = steady_clock::now() + std::chrono::seconds(time_limit);
+    if (interrupt.stall == terminal_stall::none)
+        result.console += read_all(master, deadline);
+    wait_for(pid, started, deadline, result);
     close(master);
-    wait_for(pid, result);
     return result;
 }

@@ -4,7 +4,9 @@
 
 #include "reference_converter.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,11 +50,16 @@ struct run_options {
     std::string stdin_path = "/dev/null"; // empty: no descriptor 0
     std::optional<std::string> stdin_pipe = std::nullopt; // bytes fed through a pipe instead
     std::size_t address_space = 0;          // a limit on the address space in bytes; 0: none
+    std::size_t file_size = 0;              // a limit on the files written, SIGXFSZ ignored; 0: none
+    bool closed_errors = false;             // no descriptor 2
+    int time_limit = 120;                   // seconds before a run that has not ended is killed
 };
 
 struct run_result {
     int status = -1;      // the exit code, or -1 when it did not exit normally
     int signal = 0;       // the signal that ended it, if one did
+    bool timed_out = false; // killed at the time limit
+    double cpu_seconds = 0, wall_seconds = 0;
     std::string console;  // standard output, when captured
     std::string errors;   // standard error, which should stay empty
 };
@@ -65,9 +72,14 @@ struct started_run {
     int pid = -1;
     std::string out_path, err_path;
     int console_pipe = -1; // the reading end, for a console on a pipe
+    int time_limit = 0;
+    std::chrono::steady_clock::time_point started;
 };
 started_run start_dotasm(const scratch_dir &dir, const run_options &options);
 run_result finish_dotasm(started_run &run);
+
+// Whether `condition` comes true within `seconds`, asked every millisecond.
+bool comes_true(const std::function<bool()> &condition, int seconds = 10);
 
 // What the console and ANK8H.FNT are expected to hold.
 inline constexpr std::string_view banner = "Font file (8x8) --> ANK8H.FNT (for Assemble)   05.01.13 Quil.\n";
@@ -103,16 +115,29 @@ std::string cells(std::string_view pattern);
 // each with the line end that the output gives it.
 std::string block(const std::vector<std::string> &rows, std::string_view bytes, std::string_view header);
 
-// A signal sent to the program once the screen has shown `after_bytes`.
+// How a terminal can stall a run: stopped, as after Ctrl-S, or full, with
+// nobody reading it.
+enum class terminal_stall { none, stopped, full };
+
+// A signal sent to the program once the screen has shown `after_bytes`. A
+// stalled terminal is never read again: stopped after those bytes, or full
+// when the program sleeps on it.
 struct interruption {
     int signal = 0;
     std::size_t after_bytes = 0;
+    terminal_stall stall = terminal_stall::none;
+};
+
+// The locale variables of a run on a terminal; those left null are unset.
+struct locale_variables {
+    const char *lang = nullptr, *lc_ctype = nullptr, *lc_all = nullptr;
 };
 
 // Runs dotasm in dir.work() with its standard output on a pseudo-terminal
-// that passes bytes unchanged, under the locale `lang`; returns the screen bytes.
+// that passes bytes unchanged, under the given locale; returns the screen
+// bytes. A run still going `time_limit` seconds after the signal is killed.
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
-                                  const char *lang, interruption interrupt = {});
+                                  locale_variables locale, interruption interrupt = {}, int time_limit = 120);
 
 // A red message line.
 std::string message(std::string_view text);

@@ -12,8 +12,8 @@ inline constexpr int console_descriptor = 1;
 // Run first: descriptors 0 to 2 exist (a closed one is opened on the null
 // device, so that no file opened later becomes the console), a console
 // that goes away does not end the process, and an interrupted run puts a
-// terminal console back to its default colour before it ends by the same
-// signal.
+// terminal console back to its default colour, if the terminal takes it at
+// once, before it ends by the same signal.
 void platform_start();
 
 // A command-line argument: `path` for the file functions below, `shown` for
@@ -65,10 +65,12 @@ long long platform_stored_size(int fd);
 
 // Reserves disk space for `size` bytes of a file being written, leaving its
 // length as it is, so that the file system finds the room once instead of
-// at every write; false where it cannot, which changes nothing.
+// at every write; false where it cannot, which changes nothing. An
+// interrupt frees what is reserved past the length written by then.
 bool platform_reserve_space(int fd, long long size);
 
-// After the last write: frees what was reserved past the written length.
+// After the last write, on every end of the run that the program sees:
+// frees what was reserved past the written length.
 void platform_release_unused_space(int fd);
 
 // Whether `path` names something other than a regular file, under

@@ -1,8 +1,11 @@
 // The platform layer on POSIX systems.
 #include "platform.h"
 
+#include "platform_output.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <initializer_list>
@@ -13,23 +16,55 @@
 
 namespace {
 
-volatile std::sig_atomic_t console_is_terminal = 0;
+// The console's terminal opened once more, in non-blocking mode, or -1. An
+// interrupted run writes the colour reset through it only if the terminal
+// takes it at once: on the console's own descriptor, whose blocking mode
+// is shared with the shell, a terminal stopped with Ctrl-S or one that
+// nobody reads would hold the handler, and the run, for ever. Opened at
+// the start, as finding the terminal's name is not async-signal-safe.
+volatile std::sig_atomic_t colour_reset_descriptor = -1;
 
-// Async-signal-safe: a blue echo cut short must not leave the prompt blue.
+// The output whose reserved disk space an interrupt gives back, or -1.
+volatile std::sig_atomic_t reserved_descriptor = -1;
+
+// Truncating to the length it has drops the blocks past it. fstat and
+// ftruncate are async-signal-safe, so that an interrupt can do it too.
+void trim_to_length(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        while (ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+        }
+}
+
+// Async-signal-safe: a blue echo cut short must not leave the prompt blue,
+// nor the output the space reserved for what was not written.
 void end_interrupted_run(int signal_number)
 {
     constexpr char default_colour[] = "\033[m";
-    if (console_is_terminal) {
-        ssize_t ignored = write(console_descriptor, default_colour, sizeof default_colour - 1);
+    if (reserved_descriptor >= 0)
+        trim_to_length(reserved_descriptor);
+    if (colour_reset_descriptor >= 0) {
+        ssize_t ignored = write(colour_reset_descriptor, default_colour, sizeof default_colour - 1);
         (void)ignored;
     }
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
 
+// A terminal that cannot be opened again (another user's, reached through
+// su) keeps the colour that an interrupt leaves.
+int open_terminal_again(int fd)
+{
+    char name[PATH_MAX];
+    if (!platform_is_terminal(fd) || ttyname_r(fd, name, sizeof name) != 0)
+        return -1;
+    return open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
 void handle_interrupts()
 {
-    console_is_terminal = platform_is_terminal(console_descriptor);
+    colour_reset_descriptor = open_terminal_again(console_descriptor);
     struct sigaction action = {};
     action.sa_handler = end_interrupted_run;
     sigemptyset(&action.sa_mask);
@@ -37,41 +72,10 @@ void handle_interrupts()
         sigaction(signal_number, &action, nullptr);
 }
 
-// An existing file without a write permission bit is not written, even by
-// a user whom the system would let.
-bool is_read_only(int fd)
+bool is_symbolic_link(const char *name)
 {
     struct stat st;
-    return fstat(fd, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-// Opens an existing file without emptying it, or creates a new one.
-int open_or_create(const char *name, bool &existed)
-{
-    constexpr int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
-    for (;;) {
-        int fd = open(name, flags);
-        existed = fd >= 0;
-        if (fd >= 0 || errno != ENOENT)
-            return fd;
-        fd = open(name, flags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-}
-
-// Waits for another run's lock; a file system without locks is used as is.
-void lock_exclusively(int fd)
-{
-    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
-
-// Only a regular file has a length; a device is written as it is.
-bool empty_file(int fd)
-{
-    struct stat st;
-    return fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || ftruncate(fd, 0) == 0);
+    return lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool wait_until_writable(int fd)
@@ -87,6 +91,42 @@ bool wait_until_writable(int fd)
 }
 
 } // namespace
+
+// A name that exclusive creation finds taken when opening found nothing is
+// a symbolic link whose target is missing, or a file made in between:
+// opened without exclusion once, which creates the link's target.
+int open_or_create(const char *name, bool &existed)
+{
+    constexpr int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    int fd = open(name, flags);
+    existed = fd >= 0;
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    fd = open(name, flags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    fd = open(name, flags | O_CREAT, 0666);
+    existed = fd >= 0 && !is_symbolic_link(name);
+    return fd;
+}
+
+bool is_read_only(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+void lock_exclusively(int fd)
+{
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+bool empty_file(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || ftruncate(fd, 0) == 0);
+}
 
 void platform_start()
 {
@@ -113,24 +153,6 @@ bool platform_is_same_file(int fd, const char *path)
     struct stat open_file, named;
     return fstat(fd, &open_file) == 0 && stat(path, &named) == 0 && open_file.st_dev == named.st_dev &&
            open_file.st_ino == named.st_ino;
-}
-
-int platform_open_output(const char *name)
-{
-    bool existed = false;
-    int fd = open_or_create(name, existed);
-    if (fd < 0)
-        return -1;
-    if (existed && is_read_only(fd)) {
-        close(fd);
-        return -1;
-    }
-    lock_exclusively(fd);
-    if (!empty_file(fd)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 long platform_read(int fd, char *to, std::size_t room)
@@ -187,7 +209,12 @@ long long platform_stored_size(int fd)
 bool platform_reserve_space(int fd, long long size)
 {
 #if defined(FALLOC_FL_KEEP_SIZE)
-    return size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0;
+    // Known before the space is, so that an interrupt in between finds it.
+    reserved_descriptor = fd;
+    if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return true;
+    reserved_descriptor = -1;
+    return false;
 #else
     (void)fd;
     (void)size;
@@ -195,13 +222,10 @@ bool platform_reserve_space(int fd, long long size)
 #endif
 }
 
-// Truncating to the length it has drops the blocks past it.
 void platform_release_unused_space(int fd)
 {
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        while (ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
-        }
+    trim_to_length(fd);
+    reserved_descriptor = -1;
 }
 
 std::vector<platform_argument> platform_arguments(int argc, char **argv)

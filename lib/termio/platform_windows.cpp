@@ -3,6 +3,7 @@
 // streams write after their own CR into CR LF once more.
 #include "platform.h"
 
+#include "platform_output.h"
 #include "platform_windows.h"
 #include "text_conversion_windows.h"
 
@@ -161,22 +162,6 @@ unsigned clamp_count(std::size_t size)
     return static_cast<unsigned>(size < INT_MAX ? size : INT_MAX);
 }
 
-// Windows refuses to open a read-only file for writing; Wine run by root
-// opens it all the same, so the attribute of the open file is looked at too.
-bool is_read_only(HANDLE file)
-{
-    BY_HANDLE_FILE_INFORMATION info;
-    return !GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-// Waits for another run's lock, over every byte there could be; it goes
-// with the handle. A file system without locks is used as is.
-void lock_exclusively(HANDLE file)
-{
-    OVERLAPPED from_start{};
-    LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start);
-}
-
 } // namespace
 
 void platform_start()
@@ -229,25 +214,44 @@ bool platform_is_same_file(int fd, const char *path)
     return same;
 }
 
-// A read-only file stays as it is; a device has neither locks nor a length.
-int platform_open_output(const char *name)
+// The runtime's open does not tell whether it made the file; a new one
+// never has the read-only attribute, so that the file is taken as existing.
+int open_or_create(const char *name, bool &existed)
 {
-    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return -1;
-    HANDLE file = handle_of(fd);
-    if (GetFileType(file) != FILE_TYPE_DISK)
-        return fd;
-    if (is_read_only(file)) {
-        _close(fd);
-        return -1;
-    }
-    lock_exclusively(file);
-    if (!SetEndOfFile(file)) {
-        _close(fd);
-        return -1;
-    }
-    return fd;
+    existed = true;
+    return _wopen(utf16_of_utf8(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+namespace {
+
+// A device has neither attributes, locks nor a length: it is written as it is.
+bool is_disk_file(int fd)
+{
+    return GetFileType(handle_of(fd)) == FILE_TYPE_DISK;
+}
+
+} // namespace
+
+// Windows refuses to open a read-only file for writing; Wine run by root
+// opens it all the same, so the attribute of the open file is looked at too.
+bool is_read_only(int fd)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    return is_disk_file(fd) &&
+           (!GetFileInformationByHandle(handle_of(fd), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0);
+}
+
+// The lock covers every byte there could be, and goes with the handle.
+void lock_exclusively(int fd)
+{
+    OVERLAPPED from_start{};
+    if (is_disk_file(fd))
+        LockFileEx(handle_of(fd), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start);
+}
+
+bool empty_file(int fd)
+{
+    return !is_disk_file(fd) || SetEndOfFile(handle_of(fd));
 }
 
 long platform_read(int fd, char *to, std::size_t room)
