@@ -56,8 +56,8 @@ dos_output *open_output = nullptr;
 }
 
 // ANK8H.FNT of a usual font is about 1.52 times its source; reserving a
-// little more, trimmed at the end, spared ext4 0.027 s of 0.16 s on 100 MB
-// (median of 15 pairs of runs).
+// little more, trimmed at the end, lets the file system find the room once
+// instead of at every write.
 bool reserve_output_space(int input_fd, int output_fd)
 {
     long long input_size = platform_stored_size(input_fd);
@@ -131,8 +131,8 @@ int main(int argc, char **argv)
     dos_output console;
     utf8_console terminal;
     dos_open(console, console_sink(terminal, console_descriptor), platform_is_terminal(console_descriptor));
-    // Nothing on /dev/null needs building: the echo of a 10 MB font costs
-    // 16 of its 68 million instructions.
+    // Nothing on /dev/null needs building: the echo is a good part of a
+    // conversion's work.
     console.discards = platform_is_null_device(console_descriptor);
     open_console = &console;
     int status = run(platform_arguments(argc, argv), console);

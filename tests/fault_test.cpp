@@ -305,6 +305,23 @@ TEST(Fault, InterruptGivesBackTheReservedSpace)
     }
 }
 
+// A signal that the caller ignores, as nohup does, does not end the run.
+TEST(Fault, SignalIgnoredByTheCallerStaysIgnored)
+{
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        scratch_dir dir;
+        write_file(dir.in_work("font.txt"), many_zeros(1 << 20));
+        started_run run = start_dotasm(dir, {.args = {"font.txt"},
+                                             .console = console_kind::nonblocking_pipe,
+                                             .ignored_signals = {signal_number}});
+        ASSERT_TRUE(comes_true([&] { return std::filesystem::exists(dir.in_work(fnt)); }));
+        kill(run.pid, signal_number);
+        run_result result = finish_dotasm(run);
+        EXPECT_EQ(result.signal, 0) << "signal " << signal_number;
+        EXPECT_EQ(result.status, 0) << "signal " << signal_number;
+    }
+}
+
 // A write error ends the run, here at the limit of the file size, and the
 // reserved space past it is given back.
 TEST(Fault, WriteErrorGivesBackTheReservedSpace)

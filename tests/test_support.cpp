@@ -244,6 +244,8 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         set_up_console(options.console, run.out_path, console_pipe);
         limit(RLIMIT_AS, options.address_space);
         limit_file_size(options.file_size);
+        for (int signal_number : options.ignored_signals)
+            signal(signal_number, SIG_IGN);
         execv(DOTASM_BINARY, argv.pointers.data());
         _exit(127);
     }

@@ -52,6 +52,7 @@ struct run_options {
     std::size_t address_space = 0;          // a limit on the address space in bytes; 0: none
     std::size_t file_size = 0;              // a limit on the files written, SIGXFSZ ignored; 0: none
     bool closed_errors = false;             // no descriptor 2
+    std::vector<int> ignored_signals = {};  // ignored by the caller, as nohup does
     int time_limit = 120;                   // seconds before a run that has not ended is killed
 };
 

@@ -68,8 +68,14 @@ void handle_interrupts()
     struct sigaction action = {};
     action.sa_handler = end_interrupted_run;
     sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal that the caller ignores (nohup, a background job of a
+        // script) is left ignored: the run must go on through it.
+        struct sigaction before;
+        if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal_number, &action, nullptr);
+    }
 }
 
 bool is_symbolic_link(const char *name)
