@@ -130,12 +130,12 @@ void note_end(font_source &source)
 
 } // namespace
 
-void source_open(font_source &source, byte_source bytes)
+void source_open(font_source &source, byte_source bytes, std::size_t buffer_size)
 {
     dos_input in = std::move(source.in);
     source = font_source{};
     source.in = std::move(in);
-    dos_open(source.in, bytes);
+    dos_open(source.in, bytes, buffer_size);
 }
 
 read_result read_source_line(font_source &source, source_line &line)

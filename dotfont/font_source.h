@@ -46,7 +46,7 @@ struct font_source {
     std::size_t crs_at_end = 0;       // lone CRs after the last line
 };
 
-void source_open(font_source &source, byte_source bytes);
+void source_open(font_source &source, byte_source bytes, std::size_t buffer_size = dos_input_buffer_size);
 
 // The next line into `line`, or the end of the input (then an unfinished
 // glyph is reported dropped). A read error ends the input as dotasm's does.
