@@ -47,7 +47,7 @@ checked check(std::string_view source, std::size_t buffer_size)
         if (reader.glyph_completed)
             result.row_bytes.append(reader.glyph.rows.begin(), reader.glyph.rows.end());
     }
-    check_end(checker, reader);
+    check_end(checker, reader, line);
     result.diagnostics = std::move(checker.ready);
     return result;
 }
