@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,9 +25,8 @@ constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
 
 std::string hex_code(int code)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
+    constexpr char digits[] = "0123456789ABCDEF";
+    return {'0', 'x', digits[code >> 4 & 0xF], digits[code & 0xF]};
 }
 
 std::string number(long n)
@@ -135,17 +133,18 @@ void check_code(font_checker &checker, const font_glyph &glyph)
     auto code = static_cast<std::size_t>(glyph.code);
     if (long earlier = checker.code_line[code]; earlier != 0) {
         checker.group.push_back(at_line(diagnostic_kind::duplicate_code, line, 2,
-                                        "code " + hex_code(glyph.code) + " is already drawn at line " +
-                                            number(earlier) + ": dotasm writes both glyphs, and every glyph after "
-                                            "this one sits one place later in the table",
+                                        joined({"code ", hex_code(glyph.code), " is already drawn at line ",
+                                                number(earlier),
+                                                ": dotasm writes both glyphs, and every glyph after this one sits "
+                                                "one place later in the table"}),
                                         header));
     } else if (glyph.code < checker.highest_code) {
         checker.group.push_back(at_line(diagnostic_kind::code_order, line, 2,
-                                        "code " + hex_code(glyph.code) + " comes after " +
-                                            hex_code(checker.highest_code) + " (line " +
-                                            number(checker.highest_code_line) +
-                                            "): ANK8H.FNT has no index and keeps the file's order, so this glyph "
-                                            "is not at its code's place in the table",
+                                        joined({"code ", hex_code(glyph.code), " comes after ",
+                                                hex_code(checker.highest_code), " (line ",
+                                                number(checker.highest_code_line),
+                                                "): ANK8H.FNT has no index and keeps the file's order, so this "
+                                                "glyph is not at its code's place in the table"}),
                                         header));
     } else if (checker.highest_code >= 0) {
         check_gap(checker, glyph);

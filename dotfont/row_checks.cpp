@@ -78,8 +78,6 @@ std::string cell_after(std::size_t offset)
 
 void check_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
-    if (row_is_drawn(line.text))
-        return;
     cell_walk walk = walk_cells(line.text);
     if (walk.shifted > 0) {
         std::string more = walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' so in this row)" : "";
@@ -113,10 +111,11 @@ void check_length(const row_context &context, const source_line &line, std::vect
                               ": dotasm reads " + cells + " as clear"));
 }
 
-// The number N of a remark "; N", where the row's text has one.
-bool remark_number(std::string_view text, std::size_t &value, std::size_t &at)
+// The number N of a remark "; N", where the row's text has one; the
+// remark starts at `from` or later.
+bool remark_number(std::string_view text, std::size_t from, std::size_t &value, std::size_t &at)
 {
-    std::size_t semicolon = text.find(';'); // never the second byte of a Shift-JIS character
+    std::size_t semicolon = text.find(';', from); // never the second byte of a Shift-JIS character
     if (semicolon == std::string_view::npos)
         return false;
     at = semicolon + 1;
@@ -129,10 +128,11 @@ bool remark_number(std::string_view text, std::size_t &value, std::size_t &at)
     return digits > at && (digits == text.size() || text[digits] == ' ' || text[digits] == '\t');
 }
 
-bool check_remark(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+bool check_remark(const row_context &context, const source_line &line, std::size_t from,
+                  std::vector<diagnostic> &out)
 {
     std::size_t value = 0, at = 0;
-    if (!remark_number(line.text, value, at) || value == context.row)
+    if (!remark_number(line.text, from, value, at) || value == context.row)
         return false;
     out.push_back(at_line(diagnostic_kind::row_remark, line, at,
                           "the remark says row " + number(value) + ", but this line is " + row_name(context) +
@@ -152,8 +152,10 @@ std::string glyph_name(std::string_view first_text, long first_line)
 
 bool check_row(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
-    if (context.check_cells)
+    bool drawn = row_is_drawn(line.text); // as nearly every row is: nothing wrong with its cells
+    if (context.check_cells && !drawn)
         check_cells(context, line, out);
-    check_length(context, line, out);
-    return context.check_remark && check_remark(context, line, out);
+    if (!drawn)
+        check_length(context, line, out);
+    return context.check_remark && check_remark(context, line, drawn ? row_cells_bytes : 0, out);
 }

@@ -51,10 +51,12 @@ inline bool row_is_drawn(std::string_view text)
 inline bool is_plainly_sjis(std::string_view text)
 {
     std::size_t at = row_is_drawn(text) ? 16 : 0;
-    unsigned high = 0;
+    std::uint64_t high = 0;
+    for (; at + 8 <= text.size(); at += 8)
+        high |= line_scan::load_le64(text.data() + at);
     for (; at < text.size(); at++)
         high |= static_cast<unsigned char>(text[at]);
-    return high < 0x80;
+    return (high & 0x8080808080808080u) == 0;
 }
 
 // The character at text[at] of `size` bytes (0: an invalid byte) named for
