@@ -3,6 +3,7 @@
 // does, by the quoted line and a caret under the column.
 #pragma once
 
+#include "font_source.h"
 #include "text_output.h"
 
 #include <array>
@@ -68,6 +69,11 @@ struct diagnostic {
     std::string message;
     std::string quoted;
 };
+
+diagnostic diagnostic_at(diagnostic_kind kind, long line, std::size_t column, std::string message,
+                         std::string_view quoted);
+// At byte `offset` of `line`, which it quotes.
+diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::size_t offset, std::string message);
 
 const diagnostic_name &name_of(diagnostic_kind kind);
 

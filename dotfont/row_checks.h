@@ -17,6 +17,7 @@ struct row_context {
     std::size_t row = 0;  // 0 to 7, as the remarks count
     bool check_cells = true; // false in a file that is not Shift-JIS
     bool check_remark = true;
+    bool drawn = false;      // the row's cells are all '＠' or '　' (row_is_drawn)
 };
 
 // Appends what is wrong with the row; true when its remark disagreed.
