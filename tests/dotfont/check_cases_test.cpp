@@ -130,6 +130,7 @@ const check_case cases[] = {
 
     // 9. What dotasm does not read.
     {"text after the Ctrl-Z", zero + "\x1A" + "more", {{10, 1, "after-ctrl-z"}}},
+    {"a Ctrl-Z after text on its line", zero + "abc\x1A" + "more", {{10, 1, "dropped-glyph"}, {10, 4, "after-ctrl-z"}}},
     {"a NUL in a remark", zero_with("; 2", std::string("; 2\0 two", 8)), {{4, 20, "nul-byte"}}},
     {"a lone CR", zero_with("; 4", "; 4\r"), {{6, 20, "lone-cr"}}},
     {"a lone CR ends no line", zero_with(":30", ":30\rX") + "\x1A" + "x",

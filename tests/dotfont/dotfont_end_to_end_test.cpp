@@ -53,6 +53,14 @@ std::string as_errors(std::string report)
     return report;
 }
 
+// The help screen's zero with one ASCII space before row 1.
+std::string zero_with_shifted_row()
+{
+    std::string font = glyph_of_code(0x30);
+    std::size_t row_1 = font.find("\r\n", font.find("\r\n") + 2) + 2;
+    return font.insert(row_1, " ");
+}
+
 TEST(DotfontCheck, SampleFontIsClean)
 {
     scratch_dir dir;
@@ -207,6 +215,20 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
                   "clean.txt: 1 glyph, 0 warnings\n");
     run_result plain = run_on_terminal(dir, DOTFONT_BINARY, {"check", "--werror", "font.txt"}, "C");
     EXPECT_EQ(plain.console, as_errors(faulty_report) + "font.txt: 2 glyphs, 4 errors, 0 warnings\n");
+}
+
+// A file name is shown as typed; only the font's text is converted.
+TEST(DotfontCheck, FileNameOnATerminalIsShownAsTyped)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("フォント.txt"), zero_with_shifted_row());
+    run_result run = run_on_terminal(dir, DOTFONT_BINARY, {"check", "フォント.txt", "無い.txt"}, "C.UTF-8");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.console.starts_with("フォント.txt:3:4: warning: row 1 of glyph ':30' has a '＠' at column 4"))
+        << run.console;
+    EXPECT_TRUE(run.console.ends_with("フォント.txt: 1 glyph, 1 warning\n"
+                                      "dotfont: 無い.txt: No such file or directory\n"))
+        << run.console;
 }
 
 } // namespace
