@@ -28,6 +28,11 @@ diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::siz
     return diagnostic_at(kind, line.number, offset + 1, std::move(message), line.text);
 }
 
+std::string counted(long n, std::string_view what)
+{
+    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
 std::string joined(std::initializer_list<std::string_view> pieces)
 {
     std::size_t size = 0;

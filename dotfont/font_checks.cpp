@@ -68,15 +68,16 @@ std::string drop_message(const dropped_glyph &dropped, std::string_view header, 
         if (has_header)
             return "header '" + std::string(header) + "' comes after only " + rows + " of the 8 rows of " + name +
                    " (line " + number(dropped.first_line) + "): dotasm drops that glyph";
-        return "header '" + std::string(header) + "' comes after " + number(dropped.lines_read) +
-               " lines without a header from line " + number(dropped.first_line) +
-               " (a stray ninth row?): dotasm drops them";
+        return "header '" + std::string(header) + "' comes after " + counted(dropped.lines_read, "line") +
+               " without a header from line " + number(dropped.first_line) + " (a stray ninth row?): dotasm drops " +
+               (dropped.lines_read == 1 ? "it" : "them");
     }
     std::string end = ctrl_z ? "the Ctrl-Z that ends the input" : "the end of the input";
     if (has_header)
         return name + " has only " + rows + " of its 8 rows before " + end + ": dotasm drops it";
-    return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end +
-           ": dotasm drops them";
+    if (dropped.lines_read == 1)
+        return "this line makes no glyph before " + end + ": dotasm drops it";
+    return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end + ": dotasm drops them";
 }
 
 // The lines of a dropped glyph count for nothing but their bytes.
@@ -86,7 +87,8 @@ void drop_group(font_checker &checker, const font_source &source, const source_l
     const dropped_glyph &dropped = source.dropped;
     std::string message = drop_message(dropped, header ? std::string_view(header->text) : "", source.ended_at_ctrl_z);
     if (header)
-        checker.group.push_back(diagnostic_at(diagnostic_kind::dropped_glyph, header->number, 1, message, header->text));
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::dropped_glyph, header->number, 1, message, header->text));
     else
         checker.group.push_back(
             diagnostic_at(diagnostic_kind::dropped_glyph, dropped.first_line, 1, message, dropped.first_text));
@@ -107,11 +109,11 @@ void check_gap(font_checker &checker, const font_glyph &glyph)
     if (missing.empty())
         return;
     checker.group.push_back(diagnostic_at(diagnostic_kind::missing_code, glyph.line[0], 2,
-                                    "no glyph for " + missing + " between '" + checker.highest_text + "' (line " +
-                                        number(checker.highest_code_line) +
-                                        ") and this one: ANK8H.FNT has no index, the table is in file order, so "
-                                        "this glyph and every later one move up by the missing places",
-                                    glyph.text[0]));
+                                          "no glyph for " + missing + " between '" + checker.highest_text + "' (line " +
+                                              number(checker.highest_code_line) +
+                                              ") and this one: ANK8H.FNT has no index, the table is in file order, so "
+                                              "this glyph and every later one move up by the missing places",
+                                          glyph.text[0]));
 }
 
 void check_code(font_checker &checker, const font_glyph &glyph)
@@ -120,27 +122,28 @@ void check_code(font_checker &checker, const font_glyph &glyph)
     long line = glyph.line[0];
     if (glyph.code < 0) {
         checker.group.push_back(diagnostic_at(diagnostic_kind::bad_code, line, 2,
-                                        "header '" + header + "' has no hexadecimal code after ':': dotasm places "
-                                        "the glyph by its order in the file alone",
-                                        header));
+                                              "header '" + header +
+                                                  "' has no hexadecimal code after ':': dotasm places "
+                                                  "the glyph by its order in the file alone",
+                                              header));
         return;
     }
     auto code = static_cast<std::size_t>(glyph.code);
     if (long earlier = checker.code_line[code]; earlier != 0) {
-        checker.group.push_back(diagnostic_at(diagnostic_kind::duplicate_code, line, 2,
-                                        joined({"code ", hex_code(glyph.code), " is already drawn at line ",
-                                                number(earlier),
-                                                ": dotasm writes both glyphs, and every glyph after this one sits "
-                                                "one place later in the table"}),
-                                        header));
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::duplicate_code, line, 2,
+                          joined({"code ", hex_code(glyph.code), " is already drawn at line ", number(earlier),
+                                  ": dotasm writes both glyphs, and every glyph after this one sits "
+                                  "one place later in the table"}),
+                          header));
     } else if (glyph.code < checker.highest_code) {
-        checker.group.push_back(diagnostic_at(diagnostic_kind::code_order, line, 2,
-                                        joined({"code ", hex_code(glyph.code), " comes after ",
-                                                hex_code(checker.highest_code), " (line ",
-                                                number(checker.highest_code_line),
-                                                "): ANK8H.FNT has no index and keeps the file's order, so this "
-                                                "glyph is not at its code's place in the table"}),
-                                        header));
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::code_order, line, 2,
+                          joined({"code ", hex_code(glyph.code), " comes after ", hex_code(checker.highest_code),
+                                  " (line ", number(checker.highest_code_line),
+                                  "): ANK8H.FNT has no index and keeps the file's order, so this "
+                                  "glyph is not at its code's place in the table"}),
+                          header));
     } else if (checker.highest_code >= 0) {
         check_gap(checker, glyph);
     }
@@ -161,10 +164,10 @@ void check_glyph(font_checker &checker, const font_glyph &glyph)
         return;
     }
     checker.group.push_back(diagnostic_at(diagnostic_kind::no_header, glyph.line[0], 1,
-                                    "this line is no header, but dotasm takes it for one: its text becomes the "
-                                    "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
-                                    "missing header?)",
-                                    glyph.text[0]));
+                                          "this line is no header, but dotasm takes it for one: its text becomes the "
+                                          "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
+                                          "missing header?)",
+                                          glyph.text[0]));
 }
 
 void check_row_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
@@ -173,8 +176,8 @@ void check_row_line(font_checker &checker, const font_source &source, const sour
         checker.first_row_line = line.number;
         checker.first_row_text = line.text;
     }
-    row_context context{source.glyph.text[0], source.glyph.line[0], line.slot - 1, !checker.file_is_utf8,
-                        !checker.remark_warned, drawn};
+    row_context context{source.glyph.text[0],  source.glyph.line[0],   line.slot - 1,
+                        !checker.file_is_utf8, !checker.remark_warned, drawn};
     if (check_row(context, line, checker.group))
         checker.remark_warned = true;
 }
@@ -214,20 +217,20 @@ void check_end(font_checker &checker, const font_source &source, const source_li
         drop_group(checker, source, nullptr);
     if (source.crs_at_end > 0)
         checker.ready.push_back(diagnostic_at(diagnostic_kind::lone_cr, source.lines_read + 1, 1,
-                                        "a CR that ends no line stood here: dotasm removes it", ""));
+                                              "a CR that ends no line stood here: dotasm removes it", ""));
     if (source.ended_at_ctrl_z && source.bytes_after_ctrl_z > 0) {
         bool on_last_line = source.ctrl_z_line == source.lines_read;
         checker.ready.push_back(diagnostic_at(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
-                                        "a Ctrl-Z ends the input here: dotasm never reads the " +
-                                            number(static_cast<long>(source.bytes_after_ctrl_z)) +
-                                            (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
-                                        on_last_line ? last.text : ""));
+                                              "a Ctrl-Z ends the input here: dotasm never reads the " +
+                                                  number(static_cast<long>(source.bytes_after_ctrl_z)) +
+                                                  (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
+                                              on_last_line ? last.text : ""));
     }
     if (checker.glyphs > 0 && !checker.any_dot && !checker.file_is_utf8)
         checker.ready.push_back(diagnostic_at(diagnostic_kind::no_dots, checker.first_row_line, 1,
-                                        "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
-                                        "as clear",
-                                        checker.first_row_text));
+                                              "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
+                                              "as clear",
+                                              checker.first_row_text));
 }
 
 namespace {

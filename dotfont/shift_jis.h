@@ -33,8 +33,8 @@ inline bool drawn_cells(std::uint64_t bytes)
     if ((bytes & leads) != 0x0081008100810081u)
         return false;
     std::uint64_t trails = bytes >> 8 & leads;
-    std::uint64_t known = line_scan::zero_bytes(trails ^ 0x0097009700970097u) |
-                          line_scan::zero_bytes(trails ^ 0x0040004000400040u);
+    std::uint64_t known =
+        line_scan::zero_bytes(trails ^ 0x0097009700970097u) | line_scan::zero_bytes(trails ^ 0x0040004000400040u);
     constexpr std::uint64_t trail_lanes = 0x0080008000800080u;
     return (known & trail_lanes) == trail_lanes;
 }

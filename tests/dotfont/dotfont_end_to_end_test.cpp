@@ -27,7 +27,9 @@ const std::string shifted_report =
     "font.txt:3:4: warning: row 1 of glyph ':41' has a '\x81\x97' at column 4, which straddles cells 2 and 3: "
     "dotasm reads a clear dot; the one-byte ' ' at column 1 shifted the row (2 '\x81\x97' so in this row) "
     "[-Wshifted-dot]\n"
-    " 3 |  " + cells(".#.#....") + "; 1\n"
+    " 3 |  " +
+    cells(".#.#....") +
+    "; 1\n"
     "   |    ^\n";
 const std::string drop_report =
     "font.txt:18:1: warning: header ':43' comes after only 7 of the 8 rows of glyph ':42' (line 10): dotasm drops "
@@ -93,13 +95,15 @@ TEST(DotfontCheck, OptionsInTheirSpellings)
         std::string errors;
     } cases[] = {
         {{"check", "-W", "no-shifted-dot", "-Wno-after-ctrl-z", "font.txt"}, 1, only_drop},
-        {{"check", "-Wno-shifted-dot", "--", "font.txt", "-W", "no-after-ctrl-z"}, 2,
+        {{"check", "-Wno-shifted-dot", "--", "font.txt", "-W", "no-after-ctrl-z"},
+         2,
          only_drop + ctrl_z_report +
              "dotfont: -W: No such file or directory\ndotfont: no-after-ctrl-z: No such file or directory\n"},
-        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-W", "no-missing-code",
-          "font.txt"},
-         0, ""},
-        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-Wdropped-glyph", "font.txt"}, 1,
+        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-W", "no-missing-code", "font.txt"},
+         0,
+         ""},
+        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-Wdropped-glyph", "font.txt"},
+         1,
          only_drop},
         {{"check", "--werror", "font.txt"}, 1, as_errors(faulty_report)},
         {{"check", "-Werror", "font.txt"}, 1, as_errors(faulty_report)},
@@ -201,8 +205,8 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), faulty_font);
     write_file(dir.in_work("clean.txt"), glyph_of_code(0x30));
-    run_result run = run_on_terminal(dir, DOTFONT_BINARY, {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"},
-                                     "C.UTF-8");
+    run_result run =
+        run_on_terminal(dir, DOTFONT_BINARY, {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"}, "C.UTF-8");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console,
               "font.txt:3:4: warning: row 1 of glyph ':41' has a '＠' at column 4, which straddles cells 2 and 3: "
