@@ -246,7 +246,7 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         limit_file_size(options.file_size);
         for (int signal_number : options.ignored_signals)
             signal(signal_number, SIG_IGN);
-        execv(DOTASM_BINARY, argv.pointers.data());
+        execv(options.program.empty() ? DOTASM_BINARY : options.program.c_str(), argv.pointers.data());
         _exit(127);
     }
     if (console_pipe >= 0)
@@ -328,10 +328,9 @@ bool stall(terminal_stall kind, int master, pid_t pid)
     return kind != terminal_stall::full || comes_true([pid] { return sleeps(pid); });
 }
 
-} // namespace
-
-run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
-                                  locale_variables locale, interruption interrupt, int time_limit)
+run_result run_program_on_terminal(const scratch_dir &dir, const std::string &program,
+                                   const std::vector<std::string> &args, locale_variables locale,
+                                   interruption interrupt, int time_limit)
 {
     argument_vector argv(args);
     termios raw{};
@@ -345,7 +344,7 @@ run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std:
         set_locale_variable("LC_ALL", locale.lc_all);
         set_locale_variable("LC_CTYPE", locale.lc_ctype);
         set_locale_variable("LANG", locale.lang);
-        execv(DOTASM_BINARY, argv.pointers.data());
+        execv(program.c_str(), argv.pointers.data());
         _exit(127);
     }
     run_result result;
@@ -367,4 +366,18 @@ run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std:
     wait_for(pid, started, deadline, result);
     close(master);
     return result;
+}
+
+} // namespace
+
+run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
+                                  locale_variables locale, interruption interrupt, int time_limit)
+{
+    return run_program_on_terminal(dir, DOTASM_BINARY, args, locale, interrupt, time_limit);
+}
+
+run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
+                           const char *lang, interruption interrupt)
+{
+    return run_program_on_terminal(dir, program, args, {.lang = lang}, interrupt, 120);
 }

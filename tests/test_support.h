@@ -54,6 +54,7 @@ struct run_options {
     bool closed_errors = false;             // no descriptor 2
     std::vector<int> ignored_signals = {};  // ignored by the caller, as nohup does
     int time_limit = 120;                   // seconds before a run that has not ended is killed
+    std::string program = {};               // the binary to run; empty: dotasm
 };
 
 struct run_result {
@@ -139,6 +140,9 @@ struct locale_variables {
 // bytes. A run still going `time_limit` seconds after the signal is killed.
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   locale_variables locale, interruption interrupt = {}, int time_limit = 120);
+// The same for another program, `program` its binary, under LANG `lang`.
+run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
+                           const char *lang, interruption interrupt = {});
 
 // A red message line.
 std::string message(std::string_view text);
