@@ -2,12 +2,6 @@
 // mapped to the one-byte code that the device's font is indexed by.
 #include "sample_text.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cstring>
-#include <iconv.h>
-#include <langinfo.h>
-
 namespace {
 
 bool is_continuation(unsigned char byte)
@@ -68,27 +62,6 @@ text_character first_character(std::string_view text)
     return {text.substr(0, form.length), code_point, device_code(code_point)};
 }
 
-bool names_ascii(const char *codeset)
-{
-    return std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || std::strcmp(codeset, "ASCII") == 0;
-}
-
-bool names_utf8(const char *codeset)
-{
-    return std::strcmp(codeset, "UTF-8") == 0;
-}
-
-bool convert_to_utf8(iconv_t converter, std::string_view text, std::string &utf8)
-{
-    std::string in(text);
-    utf8.assign(4 * text.size(), '\0'); // no character set's character needs more
-    char *from = in.data(), *to = utf8.data();
-    std::size_t left = in.size(), room = utf8.size();
-    bool converted = iconv(converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1);
-    utf8.resize(utf8.size() - room);
-    return converted;
-}
-
 } // namespace
 
 int device_code(char32_t code_point)
@@ -110,20 +83,21 @@ std::vector<text_character> text_characters(std::string_view utf8)
     return characters;
 }
 
-bool locale_text_as_utf8(std::string_view text, std::string &utf8)
+
+code_table empty_code_table()
 {
-    std::setlocale(LC_CTYPE, "");
-    const char *codeset = nl_langinfo(CODESET);
-    if (names_utf8(codeset) || names_ascii(codeset)) {
-        utf8 = text;
-        return true;
-    }
-    iconv_t converter = iconv_open("UTF-8", codeset);
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        utf8 = text;
-        return true;
-    }
-    bool converted = convert_to_utf8(converter, text, utf8);
-    iconv_close(converter);
-    return converted;
+    code_table table;
+    table.fill(-1);
+    return table;
+}
+
+void enter_code(code_table &table, int code, long position)
+{
+    if (code >= 0 && code < static_cast<int>(table.size()) && table[static_cast<std::size_t>(code)] < 0)
+        table[static_cast<std::size_t>(code)] = position;
+}
+
+long glyph_for(const code_table &table, const text_character &character)
+{
+    return character.code < 0 ? -1 : table[static_cast<std::size_t>(character.code)];
 }

@@ -2,6 +2,7 @@
 // stands for the code of the glyph that shows it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,12 @@ int device_code(char32_t code_point);
 // The characters of UTF-8 text, with their codes.
 std::vector<text_character> text_characters(std::string_view utf8);
 
-// Text given in the locale's character set, as UTF-8. False when it is not
-// valid in that character set. The C locale's ASCII is taken as UTF-8,
-// as the system's tools take it.
-bool locale_text_as_utf8(std::string_view text, std::string &utf8);
+
+// The position of the first glyph with each code in a font; -1 for none.
+using code_table = std::array<long, 256>;
+
+code_table empty_code_table();
+// Enters the glyph at `position` unless an earlier one has its code.
+void enter_code(code_table &table, int code, long position);
+// The glyph for a character of the text; -1 when the font has none.
+long glyph_for(const code_table &table, const text_character &character);

@@ -107,7 +107,7 @@ std::string_view code_label(int code, char (&hex)[3])
 void draw_glyph_cell(band_canvas &canvas, const sheet_content &content, const sheet_geometry &geometry,
                      std::size_t position, bool framed)
 {
-    const font_glyph &glyph = content.font->glyphs[position];
+    const sheet_glyph &glyph = content.glyphs[position];
     pixel_point at = glyph_origin(geometry, position);
     char hex[3];
     long label_y = at.y - geometry.frame - 1 - (label_height + 1) * geometry.label_dot;
@@ -122,7 +122,7 @@ void draw_glyph_band(band_canvas &canvas, const sheet_content &content, const sh
                      std::size_t row)
 {
     const std::size_t first = row * glyphs_per_sheet_row;
-    const std::size_t end = std::min(first + glyphs_per_sheet_row, content.font->glyphs.size());
+    const std::size_t end = std::min(first + glyphs_per_sheet_row, content.glyphs.size());
     const std::size_t *framed = std::lower_bound(content.framed.data(), content.framed.data() + content.framed.size(), first);
     const std::size_t *framed_end = content.framed.data() + content.framed.size();
     for (std::size_t position = first; position < end; position++) {
@@ -139,7 +139,7 @@ void draw_text_band(band_canvas &canvas, const sheet_content &content, const she
         if (content.text[i] < 0)
             draw_missing(canvas, at, geometry);
         else
-            draw_dots(canvas, at, content.font->glyphs[static_cast<std::size_t>(content.text[i])].rows, geometry.scale);
+            draw_dots(canvas, at, content.glyphs[static_cast<std::size_t>(content.text[i])].rows, geometry.scale);
     }
 }
 
@@ -228,4 +228,22 @@ pixel_point text_origin(const sheet_geometry &geometry, std::size_t character)
     const long line = static_cast<long>(character / geometry.text_per_line);
     const long side = dots_per_side * geometry.scale;
     return {geometry.margin + column * side, band_top(geometry, geometry.glyph_bands + 1) + line * (side + geometry.scale)};
+}
+
+bool encode_sheet(const sheet_content &content, const sheet_geometry &geometry, std::string &png, std::string &error)
+{
+    png_encoder encoder;
+    bool encoded = png_begin(encoder, geometry.width, geometry.height, palette);
+    std::vector<std::uint8_t> band;
+    for (std::size_t b = 0; encoded && b < sheet_band_count(geometry); b++) {
+        draw_sheet_band(content, geometry, b, band);
+        for (std::size_t row = 0; encoded && row < band.size(); row += geometry.width)
+            encoded = png_add_row(encoder, band.data() + row);
+    }
+    encoded = encoded && png_end(encoder);
+    png_discard(encoder);
+    if (!encoded)
+        error = encoder.error;
+    png = std::move(encoder.bytes);
+    return encoded;
 }

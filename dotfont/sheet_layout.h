@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,9 +21,17 @@ std::span<const png_colour> sheet_palette();
 
 inline constexpr std::size_t glyphs_per_sheet_row = 16;
 
+// What the sheet needs of a glyph, and the lines it was read from, which
+// tell the glyph that a diagnostic points at.
+struct sheet_glyph {
+    glyph_rows rows{};
+    int code = -1;
+    long first_line = 0, last_line = 0;
+};
+
 struct sheet_content {
     std::string_view title;              // drawn in the label font: ASCII, any other byte as '?'
-    const font_model *font = nullptr;
+    std::span<const sheet_glyph> glyphs; // in file order
     std::span<const std::size_t> framed; // positions of the glyphs framed in the warning colour, ascending
     std::span<const long> text;          // the glyph position for each character of the text; -1: none
 };
@@ -62,3 +71,7 @@ struct pixel_point {
 // the text, in the whole picture.
 pixel_point glyph_origin(const sheet_geometry &geometry, std::size_t position);
 pixel_point text_origin(const sheet_geometry &geometry, std::size_t character);
+
+// The whole sheet as a PNG file, drawn and compressed a band at a time;
+// false, with libpng's reason in `error`, when libpng refuses it.
+bool encode_sheet(const sheet_content &content, const sheet_geometry &geometry, std::string &png, std::string &error);
