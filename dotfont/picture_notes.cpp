@@ -27,6 +27,12 @@ void note_dropped(text_output &err, std::string_view file, const dropped_glyph &
         text_write(err, "the end of the input)\n");
 }
 
+void note(text_output &err, std::string_view file, std::string_view message)
+{
+    text_write_name(err, file);
+    text_write(err, ": note: " + std::string(message) + "\n");
+}
+
 void warn(text_output &err, std::string_view file, std::string_view message)
 {
     text_write_name(err, file);

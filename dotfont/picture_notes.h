@@ -13,6 +13,9 @@
 // lines came before the header on line 7)".
 void note_dropped(text_output &err, std::string_view file, const dropped_glyph &dropped);
 
+// "FILE: note: MESSAGE".
+void note(text_output &err, std::string_view file, std::string_view message);
+
 // "FILE: warning: MESSAGE", and the same for a character of the text that
 // stands as an empty box: one without a code on the device, or whose code
 // has no glyph in the font.

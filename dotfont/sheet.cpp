@@ -62,11 +62,12 @@ struct sheet_settings {
 };
 
 // The font as the sheet keeps it: what it draws of each glyph, the lines
-// that dotfont check warns about, and the groups that dotasm drops.
+// that dotfont check warns about (a dropped glyph is told at the header
+// that follows it, which frames the glyph that takes its place), and the
+// groups that dotasm drops.
 struct sheet_font {
     std::vector<sheet_glyph> glyphs;
     std::vector<long> warned_lines;
-    std::vector<std::size_t> after_drop; // the glyph that follows a dropped group
     std::vector<dropped_glyph> dropped;
 };
 
@@ -111,10 +112,8 @@ int parse(int argc, char **argv, sheet_settings &settings)
 
 void take_line(sheet_font &font, font_checker &checker, const font_source &source, const source_line &line)
 {
-    if (source.group_dropped) {
+    if (source.group_dropped)
         font.dropped.push_back(source.dropped);
-        font.after_drop.push_back(font.glyphs.size());
-    }
     if (source.glyph_completed)
         font.glyphs.push_back({source.glyph.rows, source.glyph.code, source.glyph.line.front(), source.glyph.line.back()});
     check_line(checker, source, line);
@@ -126,7 +125,7 @@ void take_line(sheet_font &font, font_checker &checker, const font_source &sourc
 void take_end(sheet_font &font, font_checker &checker, const font_source &source)
 {
     if (source.group_dropped)
-        font.dropped.push_back(source.dropped); // nothing follows it to frame
+        font.dropped.push_back(source.dropped);
     check_end(checker, source);
     for (const diagnostic &d : checker.ready)
         font.warned_lines.push_back(d.line);
@@ -167,19 +166,12 @@ std::size_t glyph_at_line(const std::vector<sheet_glyph> &glyphs, long line)
     return static_cast<std::size_t>(std::prev(after) - glyphs.begin());
 }
 
-// The positions to frame, ascending; `checked` counts those that dotfont
-// check warns about.
-std::vector<std::size_t> framed_glyphs(const sheet_font &font, std::size_t &checked)
+// The positions of the glyphs to frame, ascending.
+std::vector<std::size_t> framed_glyphs(const sheet_font &font)
 {
     std::vector<std::size_t> framed;
     for (long line : font.warned_lines)
         if (std::size_t position = glyph_at_line(font.glyphs, line); position < font.glyphs.size())
-            framed.push_back(position);
-    std::sort(framed.begin(), framed.end());
-    framed.erase(std::unique(framed.begin(), framed.end()), framed.end());
-    checked = framed.size();
-    for (std::size_t position : font.after_drop)
-        if (position < font.glyphs.size())
             framed.push_back(position);
     std::sort(framed.begin(), framed.end());
     framed.erase(std::unique(framed.begin(), framed.end()), framed.end());
@@ -220,8 +212,7 @@ std::vector<long> set_text(const sheet_font &font, const sheet_settings &setting
 int make_sheet(const sheet_settings &settings, const sheet_font &font, text_output &err)
 {
     int status = exit_clean;
-    std::size_t checked = 0;
-    std::vector<std::size_t> framed = framed_glyphs(font, checked);
+    std::vector<std::size_t> framed = framed_glyphs(font);
     std::vector<long> text = set_text(font, settings, err, status);
     std::string title = title_of(settings, font);
     sheet_content content{title, font.glyphs, framed, text};
@@ -233,8 +224,9 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
     }
     for (const dropped_glyph &dropped : font.dropped)
         note_dropped(err, settings.font, dropped);
-    if (checked > 0)
-        warn(err, settings.font, counted(checked, "glyph") + " framed for what dotfont check reports of them");
+    if (!framed.empty())
+        note(err, settings.font, counted(framed.size(), "glyph") + (framed.size() == 1 ? " is" : " are") +
+                                     " framed for what dotfont check reports: it tells why");
     if (font.glyphs.empty()) {
         warn(err, settings.font, "no glyphs: dotasm writes none, and the sheet says so");
         status = exit_reported;
