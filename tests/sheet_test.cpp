@@ -278,4 +278,21 @@ TEST(Sheet, DashWritesToStandardOutput)
     EXPECT_EQ(list_dir(dir.work()), std::vector<std::string>{"font.txt"});
 }
 
+// The README's picture is what the current build makes of the current
+// sample, pixel for pixel (the compressed bytes may differ with zlib).
+TEST(Sheet, ReadmePictureIsWhatTheBuildMakes)
+{
+    scratch_dir dir;
+    run_result run = run_dotasm(dir, {.program = "/bin/bash",
+                                      .args = {DOTASM_SOURCE_DIR "/docs/make_pictures.sh", DOTFONT_BINARY, dir.work()}});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    decoded_png made = decode_png(read_file(dir.in_work("ascii_kana8x8.png")));
+    decoded_png committed = decode_png(read_file(DOTASM_SOURCE_DIR "/docs/ascii_kana8x8.png"));
+    ASSERT_EQ(made.error, "");
+    ASSERT_EQ(committed.error, "");
+    EXPECT_EQ(made.width, committed.width);
+    EXPECT_EQ(made.height, committed.height);
+    EXPECT_TRUE(made.pixels == committed.pixels) << "run docs/make_pictures.sh and commit docs/ascii_kana8x8.png";
+}
+
 } // namespace
