@@ -15,6 +15,18 @@ std::string caret_line(std::string_view quoted, std::size_t column)
 
 } // namespace
 
+std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
+
 const diagnostic_name &name_of(diagnostic_kind kind)
 {
     return diagnostic_names[static_cast<std::size_t>(kind)];

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,10 @@ struct diagnostic {
 };
 
 const diagnostic_name &name_of(diagnostic_kind kind);
+
+// Pieces of a message joined in one allocation: a font with a fault in
+// every glyph builds one message a glyph.
+std::string joined(std::initializer_list<std::string_view> pieces);
 
 // The kind a -W name stands for; false for no such name.
 bool kind_named(std::string_view name, diagnostic_kind &kind);

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,9 +25,8 @@ constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
 
 std::string hex_code(int code)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
+    constexpr char digits[] = "0123456789ABCDEF";
+    return {'0', 'x', digits[code >> 4 & 0xF], digits[code & 0xF]};
 }
 
 std::string number(long n)
@@ -46,14 +44,6 @@ bool is_header(std::string_view text)
     return is_header_line({text, true, false});
 }
 
-// How the messages name the glyph whose first line is `first_text`.
-std::string glyph_name(std::string_view first_text, long first_line)
-{
-    if (is_header(first_text))
-        return "glyph '" + std::string(first_text) + "'";
-    return "the glyph from line " + number(first_line);
-}
-
 bool is_row_kind(diagnostic_kind kind)
 {
     return kind == diagnostic_kind::shifted_dot || kind == diagnostic_kind::not_a_dot ||
@@ -63,9 +53,11 @@ bool is_row_kind(diagnostic_kind kind)
 // The glyph's diagnostics, in line order, become ready.
 void flush_group(font_checker &checker)
 {
-    std::stable_sort(checker.group.begin(), checker.group.end(), [](const diagnostic &a, const diagnostic &b) {
+    auto before = [](const diagnostic &a, const diagnostic &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(checker.group.begin(), checker.group.end(), before)) // sorting allocates
+        std::stable_sort(checker.group.begin(), checker.group.end(), before);
     for (diagnostic &d : checker.group)
         checker.ready.push_back(std::move(d));
     checker.group.clear();
@@ -141,17 +133,18 @@ void check_code(font_checker &checker, const font_glyph &glyph)
     auto code = static_cast<std::size_t>(glyph.code);
     if (long earlier = checker.code_line[code]; earlier != 0) {
         checker.group.push_back(at_line(diagnostic_kind::duplicate_code, line, 2,
-                                        "code " + hex_code(glyph.code) + " is already drawn at line " +
-                                            number(earlier) + ": dotasm writes both glyphs, and every glyph after "
-                                            "this one sits one place later in the table",
+                                        joined({"code ", hex_code(glyph.code), " is already drawn at line ",
+                                                number(earlier),
+                                                ": dotasm writes both glyphs, and every glyph after this one sits "
+                                                "one place later in the table"}),
                                         header));
     } else if (glyph.code < checker.highest_code) {
         checker.group.push_back(at_line(diagnostic_kind::code_order, line, 2,
-                                        "code " + hex_code(glyph.code) + " comes after " +
-                                            hex_code(checker.highest_code) + " (line " +
-                                            number(checker.highest_code_line) +
-                                            "): ANK8H.FNT has no index and keeps the file's order, so this glyph "
-                                            "is not at its code's place in the table",
+                                        joined({"code ", hex_code(glyph.code), " comes after ",
+                                                hex_code(checker.highest_code), " (line ",
+                                                number(checker.highest_code_line),
+                                                "): ANK8H.FNT has no index and keeps the file's order, so this "
+                                                "glyph is not at its code's place in the table"}),
                                         header));
     } else if (checker.highest_code >= 0) {
         check_gap(checker, glyph);
@@ -185,8 +178,8 @@ void check_row_line(font_checker &checker, const font_source &source, const sour
         checker.first_row_line = line.number;
         checker.first_row_text = line.text;
     }
-    row_context context{glyph_name(source.glyph.text[0], source.glyph.line[0]), line.slot - 1,
-                        !checker.file_is_utf8, !checker.remark_warned};
+    row_context context{source.glyph.text[0], source.glyph.line[0], line.slot - 1, !checker.file_is_utf8,
+                        !checker.remark_warned};
     if (check_row(context, line, checker.group))
         checker.remark_warned = true;
 }
@@ -201,7 +194,6 @@ void check_start(font_checker &checker, std::string_view file_name)
 
 void check_line(font_checker &checker, const font_source &source, const source_line &line)
 {
-    checker.last_text = line.text;
     if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
         check_dropped_bytes(line, checker.ready);
         return;
@@ -220,7 +212,7 @@ void check_line(font_checker &checker, const font_source &source, const source_l
     }
 }
 
-void check_end(font_checker &checker, const font_source &source)
+void check_end(font_checker &checker, const font_source &source, const source_line &last)
 {
     if (source.group_dropped)
         drop_group(checker, source, nullptr);
@@ -233,7 +225,7 @@ void check_end(font_checker &checker, const font_source &source)
                                         "a Ctrl-Z ends the input here: dotasm never reads the " +
                                             number(static_cast<long>(source.bytes_after_ctrl_z)) +
                                             (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
-                                        on_last_line ? checker.last_text : ""));
+                                        on_last_line ? last.text : ""));
     }
     if (checker.glyphs > 0 && !checker.any_dot && !checker.file_is_utf8)
         checker.ready.push_back(at_line(diagnostic_kind::no_dots, checker.first_row_line, 1,
@@ -250,7 +242,7 @@ bool check_all(font_source &source, font_checker &checker)
     read_result got;
     while ((got = read_source_line(source, line)) == read_result::line)
         check_line(checker, source, line);
-    check_end(checker, source);
+    check_end(checker, source, line);
     return got != read_result::read_error;
 }
 

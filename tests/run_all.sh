@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite in a release build (memcheck
 # included where valgrind is installed), the suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
-# bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
-# bytes, so that lines cross buffer refills everywhere, and last the Windows
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the two fuzz
+# targets, dotasm's conversion and dotfont's checks, sharing a bounded time
+# (FUZZ_SECONDS, 60 by default) with an input buffer of a few bytes, so
+# that lines cross buffer refills everywhere, and last the Windows
 # build under Wine (tests/run_windows.sh). Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,12 +47,15 @@ cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 passed=$((passed + 1))
 
-fuzz_dir=build-sanitize/fuzz-run
-rm -rf "$fuzz_dir"
-mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
-build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+fuzz_seconds=${FUZZ_SECONDS:-60}
+for target in fuzz_conversion fuzz_check; do
+  fuzz_dir=build-sanitize/fuzz-run/$target
+  rm -rf "$fuzz_dir"
+  mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
+  cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
+  build-sanitize/fuzz/$target -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+done
 passed=$((passed + 1))
 
 tests/run_windows.sh
