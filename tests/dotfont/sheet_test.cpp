@@ -5,7 +5,6 @@
 #include "dotasm_output.h"
 #include "font_text.h"
 #include "font_generator.h"
-#include "generated_fonts.h"
 #include "png_decoder.h"
 #include "sheet_layout.h"
 #include "test_support.h"
@@ -132,6 +131,7 @@ TEST(Sheet, GeneratedFontsHoldTheDotsOfAnk8hAtEveryScale)
     }
 }
 
+// The hostile font above, and the fonts of the other suites.
 TEST(Sheet, HostileFontsShowWhatDotasmEncodes)
 {
     std::string font = hostile_font();
@@ -139,16 +139,11 @@ TEST(Sheet, HostileFontsShowWhatDotasmEncodes)
     ASSERT_EQ(blocks.size(), 3u);
     made_sheet made = make_sheet(font, {"--scale", "3"});
     expect_dots_of(made.png, blocks, 3);
-    // The damaged fonts of the assembler suite, each damage alone and all at once.
-    for (unsigned damage : std::initializer_list<unsigned>{long_rows, nul_bytes, stray_headers, odd_line_ends, assembler_text, every_byte,
-                            no_final_line_end, text_after_ctrl_z, all_font_damages}) {
-        for (unsigned number = 0; number < 3; number++) {
-            font = generated_font(number, damage);
-            blocks = dotasm_blocks(font);
-            EXPECT_FALSE(blocks.empty()) << damage;
-            made = make_sheet(font, {"--scale=2"});
-            expect_dots_of(made.png, blocks, 2);
-        }
+    for (const auto &[what, suite_font] : suite_fonts()) {
+        made = make_sheet(suite_font, {"--scale=1"});
+        EXPECT_LE(made.run.status, 1) << what << ": " << made.run.errors;
+        SCOPED_TRACE(what);
+        expect_dots_of(made.png, dotasm_blocks(suite_font), 1);
     }
 }
 
