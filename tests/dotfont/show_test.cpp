@@ -31,6 +31,23 @@ const std::string small_font = glyph(":41", letter_a) + "\r\n" + glyph(sjis(":42
 const std::string dropped_note =
     "font.txt:21:1: note: ':43' is not shown: dotasm drops it (2 of its 9 lines came before the header on line 23)\n";
 
+// The small font in half blocks, two glyphs to a line.
+std::string blocks_two_a_line(std::string_view second_header)
+{
+    return ":41       " + std::string(second_header) +
+           "\n"
+           " ▄▀▀▄     █▀▀▀▀▄\n"
+           "█    █    █▀▀▀▀▄\n"
+           "█▀▀▀▀█    █▄▄▄▄▀\n"
+           "▀    ▀    ▄▄▄▄▄▄▄▄\n"
+           "\n"
+           ":43\n"
+           "▀▄\n"
+           "  ▀▄\n"
+           "    ▀▄\n"
+           "      ▀▄\n";
+}
+
 std::string ascii_lines(const pattern &a, const pattern &b)
 {
     std::string lines;
@@ -52,17 +69,7 @@ std::string ascii_lines(const pattern &a)
 // font's own '＠' and '　'.
 TEST(Show, WholeScreenInEachStyle)
 {
-    const std::string blocks = ":41       " + sjis(":42 Ｂ") + "\n"
-                               " ▄▀▀▄     █▀▀▀▀▄\n"
-                               "█    █    █▀▀▀▀▄\n"
-                               "█▀▀▀▀█    █▄▄▄▄▀\n"
-                               "▀    ▀    ▄▄▄▄▄▄▄▄\n"
-                               "\n"
-                               ":43\n"
-                               "▀▄\n"
-                               "  ▀▄\n"
-                               "    ▀▄\n"
-                               "      ▀▄\n";
+    const std::string blocks = blocks_two_a_line(sjis(":42 Ｂ"));
     std::string wide = ":41               " + sjis(":42 Ｂ") + "\n";
     for (std::size_t row = 0; row < 8; row++)
         wide += cells(letter_a[row]) + "  " + cells(letter_b[row]) + "\n";
@@ -102,24 +109,13 @@ TEST(Show, RedirectedOutputIsAsciiAtEightyColumns)
 // line as the window is wide; on another terminal: ASCII and Shift-JIS.
 TEST(Show, TerminalWindowSetsTheWidthAndTheStyle)
 {
-    const std::string two_a_line = ":41       :42 Ｂ\n"
-                                   " ▄▀▀▄     █▀▀▀▀▄\n"
-                                   "█    █    █▀▀▀▀▄\n"
-                                   "█▀▀▀▀█    █▄▄▄▄▀\n"
-                                   "▀    ▀    ▄▄▄▄▄▄▄▄\n"
-                                   "\n"
-                                   ":43\n"
-                                   "▀▄\n"
-                                   "  ▀▄\n"
-                                   "    ▀▄\n"
-                                   "      ▀▄\n"
-                                   "font.txt:21:1: note: ':43' is not shown: dotasm drops it (2 of its 9 lines came before the header on line 23)\n";
+    const std::string two_a_line = blocks_two_a_line(":42 Ｂ") + dropped_note;
     const std::string all_in_a_line = ":41       :42 Ｂ    :43\n"
                                       " ▄▀▀▄     █▀▀▀▀▄    ▀▄\n"
                                       "█    █    █▀▀▀▀▄      ▀▄\n"
                                       "█▀▀▀▀█    █▄▄▄▄▀        ▀▄\n"
-                                      "▀    ▀    ▄▄▄▄▄▄▄▄        ▀▄\n"
-                                      "font.txt:21:1: note: ':43' is not shown: dotasm drops it (2 of its 9 lines came before the header on line 23)\n";
+                                      "▀    ▀    ▄▄▄▄▄▄▄▄        ▀▄\n" +
+                                      dropped_note;
     std::string plain = ":41       " + sjis(":42 Ｂ") + "\n" + ascii_lines(letter_a, letter_b) + "\n:43\n" + ascii_lines(diagonal) + dropped_note;
     const struct {
         const char *lang;
