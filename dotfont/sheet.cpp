@@ -53,7 +53,7 @@ constexpr std::array<option_spec, 4> sheet_options = {{
 }};
 
 constexpr int default_scale = 4;
-constexpr int largest_scale = 32; // a 16-glyph row is then already some 5,800 pixels wide
+constexpr int largest_scale = 32; // a row of sixteen glyphs is then 5,744 pixels wide
 
 struct sheet_settings {
     std::string font, output;
