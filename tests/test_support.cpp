@@ -188,6 +188,17 @@ void set_up_input(const run_options &options, const int (&pipe_fds)[2])
     }
 }
 
+void set_environment(const std::vector<std::string> &environment)
+{
+    for (const std::string &variable : environment) {
+        std::size_t equals = variable.find('=');
+        if (equals == std::string::npos)
+            unsetenv(variable.c_str());
+        else
+            setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+    }
+}
+
 void limit(int resource, std::size_t bytes)
 {
     rlimit most{bytes, bytes};
@@ -246,6 +257,7 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         limit_file_size(options.file_size);
         for (int signal_number : options.ignored_signals)
             signal(signal_number, SIG_IGN);
+        set_environment(options.environment);
         execv(options.program.empty() ? DOTASM_BINARY : options.program.c_str(), argv.pointers.data());
         _exit(127);
     }
@@ -330,20 +342,24 @@ bool stall(terminal_stall kind, int master, pid_t pid)
 
 run_result run_program_on_terminal(const scratch_dir &dir, const std::string &program,
                                    const std::vector<std::string> &args, locale_variables locale,
-                                   interruption interrupt, int time_limit)
+                                   interruption interrupt, int time_limit, unsigned short columns)
 {
     argument_vector argv(args);
     termios raw{};
     cfmakeraw(&raw);
+    winsize window{};
+    window.ws_row = 24;
+    window.ws_col = columns;
     int master = -1;
     const auto started = steady_clock::now();
-    pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
+    pid_t pid = forkpty(&master, nullptr, &raw, columns ? &window : nullptr);
     if (pid == 0) {
         if (chdir(dir.work().c_str()) != 0)
             _exit(126);
         set_locale_variable("LC_ALL", locale.lc_all);
         set_locale_variable("LC_CTYPE", locale.lc_ctype);
         set_locale_variable("LANG", locale.lang);
+        unsetenv("COLUMNS");
         execv(program.c_str(), argv.pointers.data());
         _exit(127);
     }
@@ -373,11 +389,11 @@ run_result run_program_on_terminal(const scratch_dir &dir, const std::string &pr
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   locale_variables locale, interruption interrupt, int time_limit)
 {
-    return run_program_on_terminal(dir, DOTASM_BINARY, args, locale, interrupt, time_limit);
+    return run_program_on_terminal(dir, DOTASM_BINARY, args, locale, interrupt, time_limit, 0);
 }
 
 run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
-                           const char *lang, interruption interrupt)
+                           const char *lang, interruption interrupt, unsigned short columns)
 {
-    return run_program_on_terminal(dir, program, args, {.lang = lang}, interrupt, 120);
+    return run_program_on_terminal(dir, program, args, {.lang = lang}, interrupt, 120, columns);
 }

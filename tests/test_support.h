@@ -55,6 +55,7 @@ struct run_options {
     std::vector<int> ignored_signals = {};  // ignored by the caller, as nohup does
     int time_limit = 120;                   // seconds before a run that has not ended is killed
     std::string program = {};               // the binary to run; empty: dotasm
+    std::vector<std::string> environment = {}; // "NAME=VALUE" to set, "NAME" to remove
 };
 
 struct run_result {
@@ -140,9 +141,10 @@ struct locale_variables {
 // bytes. A run still going `time_limit` seconds after the signal is killed.
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   locale_variables locale, interruption interrupt = {}, int time_limit = 120);
-// The same for another program, `program` its binary, under LANG `lang`.
+// The same for another program, `program` its binary, with COLUMNS unset
+// and the window `columns` wide (0: the pseudo-terminal's own width).
 run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
-                           const char *lang, interruption interrupt = {});
+                           const char *lang, interruption interrupt = {}, unsigned short columns = 0);
 
 // A red message line.
 std::string message(std::string_view text);
