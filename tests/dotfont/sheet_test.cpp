@@ -16,6 +16,8 @@
 #include <iterator>
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -305,6 +307,28 @@ TEST(Sheet, DashWritesToStandardOutput)
     EXPECT_EQ(png.error, "");
     expect_dots_of(png, dotasm_blocks(framing_font()), 4);
     EXPECT_EQ(list_dir(dir.work()), std::vector<std::string>{"font.txt"});
+}
+
+// A pipe named as FILE is written into, not replaced by a file renamed
+// over it: the same holds for a device such as /dev/null.
+TEST(Sheet, PipeAsFileIsWrittenInPlace)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), framing_font());
+    const std::string fifo = dir.in_work("sheet.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    std::string received;
+    std::thread reader([&] { received = read_file(fifo); });
+    run_result run = run_dotfont(dir, {"sheet", "font.txt", "-o", "sheet.png"});
+    reader.join();
+    EXPECT_EQ(run.status, 0) << run.errors;
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    decoded_png png = decode_png(received);
+    EXPECT_EQ(png.error, "");
+    expect_dots_of(png, dotasm_blocks(framing_font()), 4);
+    EXPECT_EQ(list_dir(dir.work()), (std::vector<std::string>{"font.txt", "sheet.png"}));
 }
 
 // The README's picture is what the current build makes of the current
