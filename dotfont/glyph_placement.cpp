@@ -59,8 +59,11 @@ std::string glyph_name(const bitmap_font &font, int code, std::uint32_t looked_u
 std::string strike_list(const bitmap_font &font)
 {
     std::string list;
-    for (const std::string &strike : font.strikes)
-        list += (list.empty() ? "" : ", ") + strike;
+    for (const std::string &strike : font.strikes) {
+        if (!list.empty())
+            list += ", ";
+        list += strike;
+    }
     return list;
 }
 
@@ -159,7 +162,11 @@ std::string code_ranges(const std::vector<int> &codes)
         std::size_t j = i;
         while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1)
             j++;
-        text += (text.empty() ? "" : ", ") + hex_code(codes[i]) + (j > i ? "-" + hex_code(codes[j]) : "");
+        if (!text.empty())
+            text += ", ";
+        text += hex_code(codes[i]);
+        if (j > i)
+            text += "-" + hex_code(codes[j]);
         i = j + 1;
     }
     return text;
