@@ -102,9 +102,7 @@ int platform_open_font_source(const char *name)
     int fd = open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-        int reason = S_ISDIR(st.st_mode) ? EISDIR : errno;
         close(fd);
-        errno = reason; // for a message as cat gives it
         return -1;
     }
     return fd;
