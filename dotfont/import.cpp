@@ -9,16 +9,19 @@
 #include "import_source.h"
 #include "output_file.h"
 
+#include "exit_status.h"
+#include "options.h"
+#include "text_output.h"
+#include "usage.h"
+
+#include <array>
 #include <cstdio>
-#include <getopt.h>
 #include <optional>
 #include <string>
 
 namespace {
 
-constexpr int status_clean = 0, status_reported = 1, status_failed = 2;
-
-constexpr const char *import_help =
+constexpr std::string_view import_help =
     "Usage: dotfont import [options] SOURCE\n"
     "Writes a font source for dotasm (Shift-JIS, CR LF, ':' and the code, eight rows\n"
     "of '\xEF\xBC\xA0' and '\xE3\x80\x80') from an existing font, to standard output or FILE.\n"
@@ -55,68 +58,69 @@ struct import_options {
     placement_options placement;
 };
 
-int usage_error(const std::string &message)
+constexpr std::array<option_spec, 9> import_option_specs = {{{"output", 'o', true},
+                                                              {"format", 0, true},
+                                                              {"codes", 0, true},
+                                                              {"all", 0, false},
+                                                              {"kana", 0, true},
+                                                              {"missing", 0, true},
+                                                              {"offset", 0, true},
+                                                              {"crop", 0, false},
+                                                              {"help", 0, false}}};
+
+bool parse_offset(std::string_view text, int &x, int &y)
 {
-    std::fprintf(stderr, "dotfont import: %s\nTry 'dotfont import --help'.\n", message.c_str());
-    return status_failed;
+    std::string value(text);
+    char end = '\0';
+    return std::sscanf(value.c_str(), "%d,%d%c", &x, &y, &end) == 2 && x > -64 && x < 64 && y > -64 && y < 64;
 }
 
-bool parse_offset(const char *text, int &x, int &y)
+// One option into `options`; the usage error it makes, or empty.
+std::string take_option(std::string_view name, std::string_view value, import_options &options)
 {
-    char end = '\0';
-    return std::sscanf(text, "%d,%d%c", &x, &y, &end) == 2 && x > -64 && x < 64 && y > -64 && y < 64;
+    placement_options &placement = options.placement;
+    if (name == "output")
+        options.output = value;
+    else if (name == "format" && !(options.format = format_named(value)))
+        return "unknown format '" + std::string(value) + "' (one of " + std::string(format_names) + ")";
+    else if (name == "codes" && !parse_code_list(value, placement.codes))
+        return "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF";
+    else if (name == "all")
+        parse_code_list("00-FF", placement.codes);
+    else if (name == "kana" && value != "half" && value != "full")
+        return "--kana is half or full";
+    else if (name == "kana")
+        placement.kana = value == "full" ? kana_form::full_width : kana_form::half_width;
+    else if (name == "missing" && value != "blank" && value != "skip")
+        return "--missing is blank or skip";
+    else if (name == "missing")
+        placement.skip_missing = value == "skip";
+    else if (name == "offset" && !parse_offset(value, placement.offset_x, placement.offset_y))
+        return "--offset takes X,Y in dots, as 0,1";
+    else if (name == "crop")
+        placement.crop = true;
+    return {};
 }
 
 // The options into `options`; a status to exit with when the run ends here.
 std::optional<int> parse_options(int argc, char **argv, import_options &options)
 {
-    enum { opt_format = 256, opt_codes, opt_all, opt_kana, opt_missing, opt_offset, opt_crop, opt_help };
-    static const option long_options[] = {
-        {"output", required_argument, nullptr, 'o'},  {"format", required_argument, nullptr, opt_format},
-        {"codes", required_argument, nullptr, opt_codes}, {"all", no_argument, nullptr, opt_all},
-        {"kana", required_argument, nullptr, opt_kana}, {"missing", required_argument, nullptr, opt_missing},
-        {"offset", required_argument, nullptr, opt_offset}, {"crop", no_argument, nullptr, opt_crop},
-        {"help", no_argument, nullptr, opt_help},       {nullptr, 0, nullptr, 0}};
-    placement_options &placement = options.placement;
-    opterr = 0;
-    optind = 1;
-    for (int c; (c = getopt_long(argc, argv, "o:", long_options, nullptr)) != -1;) {
-        std::string value = optarg ? optarg : "";
-        switch (c) {
-        case 'o': options.output = value; break;
-        case opt_format:
-            if (!(options.format = format_named(value)))
-                return usage_error("unknown format '" + value + "' (one of " + std::string(format_names) + ")");
-            break;
-        case opt_codes:
-            if (!parse_code_list(value, placement.codes))
-                return usage_error("--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF");
-            break;
-        case opt_all: parse_code_list("00-FF", placement.codes); break;
-        case opt_kana:
-            if (value != "half" && value != "full")
-                return usage_error("--kana is half or full");
-            placement.kana = value == "full" ? kana_form::full_width : kana_form::half_width;
-            break;
-        case opt_missing:
-            if (value != "blank" && value != "skip")
-                return usage_error("--missing is blank or skip");
-            placement.skip_missing = value == "skip";
-            break;
-        case opt_offset:
-            if (!parse_offset(value.c_str(), placement.offset_x, placement.offset_y))
-                return usage_error("--offset takes X,Y in dots, as 0,1");
-            break;
-        case opt_crop: placement.crop = true; break;
-        case opt_help: std::fputs(import_help, stdout); return status_clean;
-        default:
-            return usage_error(optopt ? "unknown option or missing value: -" + std::string(1, static_cast<char>(optopt))
-                                      : "unknown option or missing value: " + std::string(argv[optind - 1]));
+    option_parser parser = start_options(argc, argv);
+    int sources = 0;
+    for (parsed_arg arg; (arg = next_arg(parser, import_option_specs)).kind != arg_kind::done;) {
+        if (arg.kind == arg_kind::error)
+            return usage_error("import", arg.error);
+        if (arg.kind == arg_kind::operand) {
+            options.source = arg.value;
+            sources++;
+        } else if (arg.option->long_name == "help") {
+            return print_help(import_help);
+        } else if (std::string error = take_option(arg.option->long_name, arg.value, options); !error.empty()) {
+            return usage_error("import", error);
         }
     }
-    if (argc - optind != 1)
-        return usage_error(argc - optind == 0 ? "no SOURCE given" : "one SOURCE at a time");
-    options.source = argv[optind];
+    if (sources != 1)
+        return usage_error("import", sources == 0 ? "no SOURCE given" : "one SOURCE at a time");
     return std::nullopt;
 }
 
@@ -134,21 +138,38 @@ bool read_font(font_format format, std::string_view bytes, bitmap_font &font, st
     return false;
 }
 
+// "FILE: error: MESSAGE", as a compiler names a file it cannot take.
 int source_error(const import_options &options, const std::string &message)
 {
-    std::fprintf(stderr, "%s: error: %s\n", options.source.c_str(), message.c_str());
-    return status_failed;
+    text_output err;
+    text_open(err, 2);
+    text_write_name(err, options.source);
+    text_write(err, ": error: " + message + "\n");
+    text_close(err);
+    return exit_trouble;
 }
 
+void print_warning(text_output &err, const std::string &file, long line, const std::string &message,
+                   const std::string &name)
+{
+    text_write_name(err, file);
+    text_write(err, (line > 0 ? ":" + std::to_string(line) : std::string()) + ": warning: " + message + " [-W" +
+                        name + "]\n");
+}
+
+// The readers' warnings and the missing codes; whether there were any.
 bool report_warnings(const import_options &options, const bitmap_font &font, const placed_font &placed)
 {
+    text_output err;
+    text_open(err, 2);
     for (const read_warning &warning : font.warnings)
-        std::fprintf(stderr, "%s:%ld: warning: %s [-W%s]\n", options.source.c_str(), warning.line,
-                     warning.message.c_str(), warning.name.c_str());
+        print_warning(err, options.source, warning.line, warning.message, warning.name);
     if (!placed.missing.empty())
-        std::fprintf(stderr, "%s: warning: no glyph for %s: %s [-Wmissing-glyph]\n", options.source.c_str(),
-                     code_ranges(placed.missing).c_str(),
-                     options.placement.skip_missing ? "left out" : "written blank");
+        print_warning(err, options.source, 0,
+                      "no glyph for " + code_ranges(placed.missing) + ": " +
+                          (options.placement.skip_missing ? "left out" : "written blank"),
+                      "missing-glyph");
+    text_close(err);
     return !font.warnings.empty() || !placed.missing.empty();
 }
 
@@ -160,8 +181,11 @@ int run_import(int argc, char **argv)
     if (std::optional<int> status = parse_options(argc, argv, options))
         return *status;
     std::string bytes, error;
-    if (!read_import_source(options.source.c_str(), bytes, error))
-        return source_error(options, "cannot read it: " + error);
+    if (source_status status = read_import_source(options.source, bytes, error); status != source_status::read) {
+        if (status == source_status::unreadable)
+            file_error(options.source, error);
+        return status == source_status::unreadable ? exit_trouble : source_error(options, error);
+    }
     std::optional<font_format> format = options.format ? options.format : detect_format(bytes);
     if (!format)
         return source_error(options, "not a font format that import knows from its content "
@@ -174,8 +198,8 @@ int run_import(int argc, char **argv)
         return source_error(options, error);
     bool warned = report_warnings(options, font, placed);
     if (!write_whole_file(options.output, write_drawn_font(placed.glyphs), error)) {
-        std::fprintf(stderr, "%s: error: cannot write it: %s\n", options.output.c_str(), error.c_str());
-        return status_failed;
+        file_error(options.output, error);
+        return exit_trouble;
     }
-    return warned ? status_reported : status_clean;
+    return warned ? exit_reported : exit_clean;
 }

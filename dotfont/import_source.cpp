@@ -2,6 +2,7 @@
 #include "import_source.h"
 
 #include "platform.h"
+#include "source_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,7 +20,7 @@ bool is_gzip(const std::string &bytes)
            static_cast<unsigned char>(bytes[1]) == 0x8B;
 }
 
-bool read_all(int fd, std::string &bytes, std::string &error)
+source_status read_all(int fd, std::string &bytes, std::string &error)
 {
     for (;;) {
         std::size_t have = bytes.size();
@@ -28,13 +29,13 @@ bool read_all(int fd, std::string &bytes, std::string &error)
         bytes.resize(have + (n > 0 ? static_cast<std::size_t>(n) : 0));
         if (n < 0) {
             error = std::strerror(errno);
-            return false;
+            return source_status::unreadable;
         }
         if (n == 0)
-            return true;
+            return source_status::read;
         if (bytes.size() > import_size_limit) {
             error = "larger than " + std::to_string(import_size_limit >> 20) + " MiB, more than a font of 8x8 dots";
-            return false;
+            return source_status::refused;
         }
     }
 }
@@ -75,17 +76,16 @@ bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string 
     return false;
 }
 
-bool read_import_source(const char *path, std::string &bytes, std::string &error)
+source_status read_import_source(const std::string &path, std::string &bytes, std::string &error)
 {
-    int fd = platform_open_font_source(path);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool read = read_all(fd, bytes, error);
-    platform_close(fd);
-    if (!read || !is_gzip(bytes))
-        return read;
+    int fd = open_source_file(path, error);
+    if (fd < 0)
+        return source_status::unreadable;
+    source_status status = read_all(fd, bytes, error);
+    if (fd != 0)
+        platform_close(fd);
+    if (status != source_status::read || !is_gzip(bytes))
+        return status;
     std::string compressed = std::move(bytes);
-    return inflate_gzip(compressed, import_size_limit, bytes, error);
+    return inflate_gzip(compressed, import_size_limit, bytes, error) ? source_status::read : source_status::refused;
 }

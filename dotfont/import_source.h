@@ -10,9 +10,15 @@
 // hostile file makes the program allocate, inflated or not.
 inline constexpr std::size_t import_size_limit = 64u << 20;
 
-// The bytes of the file at `path`; false, with the reason in `error`, for a
-// file that cannot be read, is larger than the limit or is a broken gzip file.
-bool read_import_source(const char *path, std::string &bytes, std::string &error);
+enum class source_status {
+    read,
+    unreadable, // cannot be opened or read: the reason as strerror gives it
+    refused,    // larger than the limit, or broken gzip data
+};
+
+// The bytes of the file at `path` ("-" for standard input), the reason in
+// `error` when there are none.
+source_status read_import_source(const std::string &path, std::string &bytes, std::string &error);
 
 // Inflates gzip data up to `limit` bytes; false, with the reason, for data
 // that is broken or would grow past the limit.

@@ -1,5 +1,7 @@
-// The subcommands of dotfont, each in a file of its own; argv[0] is the
-// subcommand's name. Each returns the exit status.
+// The subcommands, each in a file of its own. argv[0] is the subcommand's
+// name; each returns the exit status and answers --help itself.
 #pragma once
 
+int run_check(int argc, char **argv);
+int run_list(int argc, char **argv);
 int run_import(int argc, char **argv);

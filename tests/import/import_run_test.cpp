@@ -105,7 +105,7 @@ struct refused_run {
     std::string name;
     std::string bytes; // the file; none is made when empty
     std::vector<std::string> options;
-    std::string message; // what follows "NAME: error: "
+    std::string errors; // standard error
 };
 
 TEST(ImportRun, BrokenSourcesGiveExitTwoWithTheReasonAndLeaveNothingBehind)
@@ -113,21 +113,23 @@ TEST(ImportRun, BrokenSourcesGiveExitTwoWithTheReasonAndLeaveNothingBehind)
     std::string psf2_huge = std::string("\x72\xB5\x4A\x86\0\0\0\0\x20\0\0\0\0\0\0\0", 16) +
                             std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0\0\1\0\x08\0\0\0", 16);
     const refused_run cases[] = {
-        {"no such file", "absent.psf", "", {}, "cannot read it: No such file or directory"},
-        {"a directory", ".", "", {}, "cannot read it: Is a directory"},
+        {"no such file", "absent.psf", "", {}, "dotfont: absent.psf: No such file or directory\n"},
+        {"a directory", ".", "", {}, "dotfont: .: Is a directory\n"},
         {"PSF 2 claiming 2^32 glyphs", "huge.psf", psf2_huge, {},
-         "the PSF 2 header gives glyphs of 8x65536 dots in 4294967295 bytes"},
+         "huge.psf: error: the PSF 2 header gives glyphs of 8x65536 dots in 4294967295 bytes\n"},
         {"broken gzip", "cut.psf.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\3\x4B\x4C", 12), {},
-         "cannot read it: broken gzip data"},
+         "cut.psf.gz: error: broken gzip data\n"},
         {"unknown content", "font.bin", std::string(100, '\x55'), {},
-         "not a font format that import knows from its content (--format=raw reads an 8x8 ROM dump)"},
+         "font.bin: error: not a font format that import knows from its content (--format=raw reads an 8x8 ROM "
+         "dump)\n"},
         {"a raw dump too short", "font.bin", std::string(100, '\x55'), {"--format=raw"},
-         "a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has 100 bytes"},
+         "font.bin: error: a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has 100 bytes\n"},
         {"double-byte FONTX2", "KANJI.FNT", "FONTX2KANJI   \x10\x10\x01", {},
-         "a double-byte FONTX2 font (code flag 1), which has no ANK glyphs; its single-byte companion file has them"},
+         "KANJI.FNT: error: a double-byte FONTX2 font (code flag 1), which has no ANK glyphs; its single-byte "
+         "companion file has them\n"},
         {"a glyph too large", "big.hex", "0041:" + std::string(32, 'F') + "\n", {},
-         "the glyph of 0x41 (U+0041) is 8x16 dots, larger than the 8x8 cell (the file has 8x16); --crop keeps what "
-         "falls inside the cell"},
+         "big.hex: error: the glyph of 0x41 (U+0041) is 8x16 dots, larger than the 8x8 cell (the file has 8x16); "
+         "--crop keeps what falls inside the cell\n"},
     };
     for (const refused_run &c : cases) {
         scratch_dir dir;
@@ -138,7 +140,7 @@ TEST(ImportRun, BrokenSourcesGiveExitTwoWithTheReasonAndLeaveNothingBehind)
         args.insert(args.end(), {c.name, "-o", "out.txt"});
         program_run run = run_dotfont(dir, args);
         EXPECT_EQ(run.status, 2) << c.what;
-        EXPECT_EQ(run.errors, c.name + ": error: " + c.message + "\n") << c.what;
+        EXPECT_EQ(run.errors, c.errors) << c.what;
         EXPECT_EQ(read_file(dir.in_work("out.txt")), "before") << c.what;
         std::vector<std::string> left = {"out.txt"};
         if (!c.bytes.empty())
@@ -159,8 +161,9 @@ TEST(ImportRun, UsageErrorsGiveExitTwoAndTheHelpExitZero)
         {{"--offset=1", "a"}, "--offset takes X,Y in dots, as 0,1"},
         {{"--format=gif", "a"}, "unknown format 'gif' (one of psf, fontx, hex, raw, ank, drawn, freetype, bdf, pcf, "
                                 "fnt, fon, ttf, otf, otb)"},
-        {{"--bogus", "a"}, "unknown option or missing value: --bogus"},
-        {{"a", "-o"}, "unknown option or missing value: -o"},
+        {{"--bogus", "a"}, "unknown option '--bogus'"},
+        {{"a", "-o"}, "option '-o' needs a value"},
+        {{"--crop=yes", "a"}, "option '--crop' takes no value"},
     };
     for (const auto &[args, message] : cases) {
         program_run run = run_dotfont(dir, args);
