@@ -17,6 +17,11 @@ packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-de
 packages+=(make xz-utils binutils-source binutils-sh-elf)
 # The Windows build, and Wine to run it.
 packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+# dotfont import: the libraries it reads fonts with, the real fonts that its
+# tests import, and the programs that read those fonts for the tests
+# independently (pcf2bdf, psfgettable from kbd, bdf2psf).
+packages+=(libfreetype-dev zlib1g-dev console-setup-linux xfonts-base fonts-misaki fonts-terminus-otb xfonts-unifont
+  pcf2bdf kbd bdf2psf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
