@@ -27,13 +27,16 @@ std::vector<std::pair<int, std::uint32_t>> ank_characters()
     return characters;
 }
 
+enum class font_codes { unicode, byte_codes };
+
 // What ANK8H.FNT should hold for the ANK set: the font's glyph of each
-// character, a blank one for a character it lacks.
-std::vector<ank_glyph> expected_ank(const glyph_table &font)
+// character (of each code, for a font of byte codes), a blank one for a
+// character it lacks.
+std::vector<ank_glyph> expected_ank(const glyph_table &font, font_codes codes = font_codes::unicode)
 {
     std::vector<ank_glyph> glyphs;
     for (auto [code, character] : ank_characters()) {
-        auto found = font.find(character);
+        auto found = font.find(codes == font_codes::unicode ? character : static_cast<std::uint32_t>(code));
         glyphs.push_back({header_of(code), found == font.end() ? std::array<std::uint8_t, 8>{} : found->second});
     }
     return glyphs;
@@ -68,8 +71,9 @@ unsigned reversed(unsigned byte)
 }
 
 // A BDF font's glyphs by their ENCODING, each placed by FONT_ASCENT and its
-// BBX in an 8x8 cell.
-glyph_table bdf_glyphs(const std::string &bdf)
+// BBX in an 8x8 cell, `raise` rows higher. A dot outside the cell fails the
+// test unless `crop`, which drops it.
+glyph_table bdf_glyphs(const std::string &bdf, int raise = 0, bool crop = false)
 {
     glyph_table glyphs;
     std::istringstream in(bdf);
@@ -90,12 +94,14 @@ glyph_table bdf_glyphs(const std::string &bdf)
             std::array<std::uint8_t, 8> &rows = glyphs[static_cast<std::uint32_t>(code)];
             for (int y = 0; y < height && std::getline(in, line); y++) {
                 unsigned long bits = std::stoul(line, nullptr, 16);
-                int row = ascent - (y_offset + height) + y;
+                int row = ascent - (y_offset + height) + y - raise;
                 for (int x = 0; x < width; x++) {
                     int column = x_offset + x;
+                    bool inside = row >= 0 && row < 8 && column >= 0 && column < 8;
                     if (bits >> (line.size() * 4 - 1 - x) & 1) {
-                        EXPECT_TRUE(row >= 0 && row < 8 && column >= 0 && column < 8) << "glyph " << code;
-                        rows[static_cast<std::size_t>(row & 7)] |= static_cast<std::uint8_t>(1u << (column & 7));
+                        EXPECT_TRUE(inside || crop) << "glyph " << code;
+                        if (inside)
+                            rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(1u << column);
                     }
                 }
             }
@@ -104,9 +110,9 @@ glyph_table bdf_glyphs(const std::string &bdf)
     return glyphs;
 }
 
-glyph_table pcf_glyphs(const std::string &pcf)
+glyph_table pcf_glyphs(const std::string &pcf, int raise = 0, bool crop = false)
 {
-    return bdf_glyphs(shell("pcf2bdf " + pcf));
+    return bdf_glyphs(shell("pcf2bdf " + pcf), raise, crop);
 }
 
 // A PSF 1 font of 8x8 glyphs: its bitmaps from the file, its characters
@@ -154,6 +160,19 @@ TEST(RealFonts, PcfFontsOfEightRowsOrFewerGiveTheirBitmaps)
         std::string font = misc_fonts + name + ".pcf.gz";
         expect_imported(font, {}, expected_ank(pcf_glyphs(font)));
     }
+}
+
+// A JIS X 0201 font has no Unicode map: its katakana come by their byte
+// codes. Its glyphs are 14 rows high, so they are raised and cropped.
+TEST(RealFonts, JisX0201PcfIsReadByByteCodes)
+{
+    std::string font = misc_fonts + "7x14-JISX0201.1976-0.pcf.gz";
+    program_run import;
+    std::vector<ank_glyph> glyphs = import_and_assemble(font, {"--offset=0,-4", "--crop"}, import);
+    EXPECT_EQ(import.status, 0) << import.errors; // every ANK code is there
+    EXPECT_EQ(glyphs, expected_ank(pcf_glyphs(font, 4, true), font_codes::byte_codes));
+    ASSERT_EQ(glyphs.size(), 158u);
+    EXPECT_NE(glyphs[0xB1 - 0xA1 + 95].rows, (std::array<std::uint8_t, 8>{})); // 'ｱ' has dots
 }
 
 TEST(RealFonts, ConsolePsfFontsGiveTheirBitmaps)
