@@ -1,6 +1,7 @@
 // Format detection by the magic numbers and layouts of the formats.
 #include "font_format.h"
 
+#include "hex_digits.h"
 #include "text_lines.h"
 
 #include <array>
@@ -14,11 +15,6 @@ constexpr std::array<std::string_view, 9> freetype_magics = {
     "STARTFONT", "\x01" "fcp", "MZ", std::string_view("\x00\x02", 2), std::string_view("\x00\x03", 2),
     std::string_view("\x00\x01\x00\x00", 4), "true", "OTTO", "ttcf"};
 
-bool is_hex_digit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // A .hex line: hexadecimal digits, ':', hexadecimal digits.
 bool looks_like_hex_line(std::string_view line)
 {
@@ -26,7 +22,7 @@ bool looks_like_hex_line(std::string_view line)
     if (colon == 0 || colon == std::string_view::npos || colon + 1 == line.size())
         return false;
     for (std::size_t i = 0; i < line.size(); i++)
-        if (i != colon && !is_hex_digit(line[i]))
+        if (i != colon && hex_digit(line[i]) < 0)
             return false;
     return true;
 }

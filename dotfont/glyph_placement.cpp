@@ -1,6 +1,8 @@
 // Choosing the glyphs of the codes and placing them in the 8x8 cell.
 #include "glyph_placement.h"
 
+#include "hex_digits.h"
+
 #include <cstdio>
 #include <unordered_map>
 
@@ -13,16 +15,6 @@ struct chosen_glyph {
     const bitmap_glyph *glyph = nullptr; // null for a code the font lacks
 };
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // One or two hexadecimal digits.
 bool parse_code(std::string_view text, int &code)
@@ -31,9 +23,9 @@ bool parse_code(std::string_view text, int &code)
         return false;
     code = 0;
     for (char c : text) {
-        if (hex_value(c) < 0)
+        if (hex_digit(c) < 0)
             return false;
-        code = code << 4 | hex_value(c);
+        code = code << 4 | hex_digit(c);
     }
     return true;
 }

@@ -4,6 +4,8 @@
 // so they are the glyph; a quoted row drawn otherwise is warned about.
 #include "font_readers.h"
 
+#include "font_source.h"
+#include "hex_digits.h"
 #include "row_packing.h"
 #include "text_lines.h"
 
@@ -18,14 +20,6 @@ constexpr std::string_view header_start = "\t; ";
 constexpr std::string_view hex_prefix = "H'0";
 constexpr std::size_t rows_per_glyph = 8;
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 struct quoted_row {
     std::string_view text;
@@ -45,7 +39,7 @@ bool parse_data_line(std::string_view line, std::array<std::uint8_t, rows_per_gl
         line.remove_prefix(i > 0 ? 1 : 0);
         if (line.size() < hex_prefix.size() + 2 || !line.starts_with(hex_prefix))
             return false;
-        int high = hex_value(line[3]), low = hex_value(line[4]);
+        int high = hex_digit(line[3]), low = hex_digit(line[4]);
         if (high < 0 || low < 0)
             return false;
         bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
@@ -55,18 +49,6 @@ bool parse_data_line(std::string_view line, std::array<std::uint8_t, rows_per_gl
         return false;
     header = line.substr(header_start.size());
     return true;
-}
-
-// The code of a header ':' and one or two hexadecimal digits, as dotasm's
-// fonts name their glyphs; -1 for another header.
-int header_code(std::string_view header)
-{
-    if (header.size() < 2 || header[0] != ':' || hex_value(header[1]) < 0)
-        return -1;
-    int code = hex_value(header[1]);
-    if (header.size() > 2 && hex_value(header[2]) >= 0)
-        code = code << 4 | hex_value(header[2]);
-    return code;
 }
 
 std::string hex_byte(unsigned value)

@@ -6,6 +6,8 @@
 // its remark. The text is decoded to UTF-8 through iconv first.
 #include "font_readers.h"
 
+#include "font_source.h"
+#include "hex_digits.h"
 #include "text_lines.h"
 #include "utf8.h"
 
@@ -91,27 +93,6 @@ std::uint8_t row_byte(std::string_view row)
     return byte;
 }
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// ':' and one or two hexadecimal digits; -1 for no such header.
-int header_code(std::string_view line)
-{
-    if (line.size() < 2 || line[0] != ':' || hex_value(line[1]) < 0)
-        return -1;
-    int code = hex_value(line[1]);
-    if (line.size() > 2 && hex_value(line[2]) >= 0)
-        code = code << 4 | hex_value(line[2]);
-    return code;
-}
 
 struct glyph_in_progress {
     int code = -1; // -1: outside a glyph

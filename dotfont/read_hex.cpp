@@ -4,6 +4,8 @@
 // (the double-width ones); any other even count is a glyph 8 dots wide.
 #include "font_readers.h"
 
+#include "hex_digits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,21 +16,11 @@ constexpr std::size_t wide_glyph_digits = 64;
 constexpr std::size_t most_code_digits = 6;
 constexpr std::uint32_t last_code_point = 0x10FFFF;
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool all_hex(std::string_view digits)
 {
     for (char c : digits)
-        if (hex_value(c) < 0)
+        if (hex_digit(c) < 0)
             return false;
     return !digits.empty();
 }
@@ -43,12 +35,12 @@ bool parse_line(std::string_view line, bitmap_font &font)
         return false;
     std::uint32_t code = 0;
     for (char c : line.substr(0, colon))
-        code = code << 4 | static_cast<std::uint32_t>(hex_value(c));
+        code = code << 4 | static_cast<std::uint32_t>(hex_digit(c));
     if (code > last_code_point)
         return false;
     std::array<unsigned char, wide_glyph_digits / 2> rows{};
     for (std::size_t i = 0; i < digits.size() / 2; i++)
-        rows[i] = static_cast<unsigned char>(hex_value(digits[2 * i]) << 4 | hex_value(digits[2 * i + 1]));
+        rows[i] = static_cast<unsigned char>(hex_digit(digits[2 * i]) << 4 | hex_digit(digits[2 * i + 1]));
     int width = digits.size() == wide_glyph_digits ? 16 : 8;
     int height = static_cast<int>(digits.size() / 2) / (width / 8);
     font.codes.push_back({code, static_cast<std::uint32_t>(font.glyphs.size())});
