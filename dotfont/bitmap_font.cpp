@@ -1,4 +1,4 @@
-// Glyphs of the fixed-cell formats, from their packed rows.
+// Glyphs of the fixed-cell formats and of code tables, from their packed rows.
 #include "bitmap_font.h"
 
 bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int height)
@@ -15,4 +15,22 @@ bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int heigh
             glyph.dots[static_cast<std::size_t>(y) * width + x] = row[x / 8] >> (7 - x % 8) & 1;
     }
     return glyph;
+}
+
+void add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows)
+{
+    bitmap_glyph glyph;
+    glyph.width = glyph.height = glyph.top = 8;
+    for (std::uint8_t byte : rows)
+        for (int x = 0; x < 8; x++)
+            glyph.dots.push_back(byte >> x & 1);
+    font.codes.push_back({static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(font.glyphs.size())});
+    font.glyphs.push_back(std::move(glyph));
+}
+
+void finish_table(bitmap_font &font)
+{
+    font.ascent = 8;
+    font.is_code_table = true;
+    font.strikes.push_back("8x8");
 }

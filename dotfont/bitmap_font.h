@@ -3,6 +3,7 @@
 // and the codes that reach them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,3 +45,10 @@ struct bitmap_font {
 // stored ceil(width / 8) bytes each, the leftmost dot in the most
 // significant bit, as PSF, FONTX2, .hex files and ROM dumps store them.
 bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int height);
+
+// A code table of 8x8 glyphs, as a font source or ANK8H.FNT is: the glyph
+// of one code from its eight row bytes, the leftmost dot in bit 0.
+void add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows);
+
+// After the last add_table_glyph: the cell and the strike of such a table.
+void finish_table(bitmap_font &font);

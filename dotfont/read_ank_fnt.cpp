@@ -74,17 +74,6 @@ void check_drawings(const std::array<quoted_row, rows_per_glyph> &rows, std::siz
     }
 }
 
-void add_glyph(const std::array<std::uint8_t, rows_per_glyph> &bytes, int code, bitmap_font &font)
-{
-    bitmap_glyph glyph;
-    glyph.width = glyph.height = glyph.top = 8;
-    for (std::uint8_t byte : bytes)
-        for (int x = 0; x < 8; x++)
-            glyph.dots.push_back(byte >> x & 1);
-    font.codes.push_back({static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(font.glyphs.size())});
-    font.glyphs.push_back(std::move(glyph));
-}
-
 } // namespace
 
 bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error)
@@ -107,7 +96,7 @@ bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error)
             quoted = 0;
             int code = header_code(header);
             if (code >= 0)
-                add_glyph(data, code, font);
+                add_table_glyph(font, code, data);
             else
                 font.warnings.push_back({lines.number, "the glyph's header '" + std::string(header) +
                                                            "' is not ':' and a hexadecimal code: left out",
@@ -122,8 +111,6 @@ bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error)
         error = "no .DATA.B line with a glyph code";
         return false;
     }
-    font.ascent = 8;
-    font.is_code_table = true;
-    font.strikes.push_back("8x8");
+    finish_table(font);
     return true;
 }

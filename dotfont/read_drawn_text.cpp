@@ -109,13 +109,7 @@ void finish_glyph(glyph_in_progress &glyph, bitmap_font &font)
         font.warnings.push_back({glyph.header_line,
                                  "the glyph has " + std::to_string(glyph.rows) + " of its 8 rows: the rest are clear",
                                  "short-glyph"});
-    bitmap_glyph dots;
-    dots.width = dots.height = dots.top = 8;
-    for (std::uint8_t byte : glyph.bytes)
-        for (int x = 0; x < 8; x++)
-            dots.dots.push_back(byte >> x & 1);
-    font.codes.push_back({static_cast<std::uint32_t>(glyph.code), static_cast<std::uint32_t>(font.glyphs.size())});
-    font.glyphs.push_back(std::move(dots));
+    add_table_glyph(font, glyph.code, glyph.bytes);
     glyph = {};
 }
 
@@ -158,8 +152,6 @@ bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &err
         error = "no glyph: no header ':' and a hexadecimal code followed by rows";
         return false;
     }
-    font.ascent = 8;
-    font.is_code_table = true;
-    font.strikes.push_back("8x8");
+    finish_table(font);
     return true;
 }
