@@ -30,7 +30,7 @@ struct font_source {
     dos_input in;
     long lines_read = 0;
     bool last_has_lf = false;     // of the last line read
-    std::size_t last_width = 0;   // its bytes before its line end
+    std::size_t last_width = 0;   // the bytes of its text
     std::size_t row_ct = 0;       // the slot for the next non-blank line
     font_glyph glyph;             // being gathered; whole when completed
     // Set by the last read_source_line:
@@ -46,10 +46,11 @@ struct font_source {
     std::size_t crs_at_end = 0;       // lone CRs after the last line
 };
 
-void source_open(font_source &source, byte_source bytes);
+void source_open(font_source &source, byte_source bytes, std::size_t buffer_size = dos_input_buffer_size);
 
-// The next line into `line`, or the end of the input (then an unfinished
-// glyph is reported dropped). A read error ends the input as dotasm's does.
+// The next line into `line`, or the end of the input: then an unfinished
+// glyph is reported dropped, and `line` still holds the last line read. A
+// read error ends the input as dotasm's does.
 read_result read_source_line(font_source &source, source_line &line);
 
 // The code of a header line: ':' and one or two hexadecimal digits, up to

@@ -2,8 +2,11 @@
 // dotasm sets a dot only where a cell holds '＠'.
 #include "row_checks.h"
 
+#include "glyph_grouping.h"
 #include "row_packing.h"
 #include "shift_jis.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,11 +24,19 @@ bool is_char(std::string_view text, std::size_t at, std::string_view c)
     return text.substr(at, c.size()) == c;
 }
 
+// Where the row's cells end: at its sixteenth byte, or before, at its
+// remark or its end. A ';' is never the second byte of a Shift-JIS
+// character.
+std::size_t cells_end(std::string_view text)
+{
+    return std::min({text.size(), row_cells_bytes, text.find(';')});
+}
+
 cell_walk walk_cells(std::string_view text)
 {
     cell_walk walk;
     std::size_t last_shift = 0; // the one-byte character after which the offset turned odd
-    for (std::size_t at = 0; at < text.size() && at < row_cells_bytes;) {
+    for (std::size_t at = 0, end = cells_end(text); at < end;) {
         std::size_t size = sjis_char_size(text, at);
         if (size == 2 && is_char(text, at, full_width_at)) {
             if (at % 2 != 0 && walk.shifted++ == 0) {
@@ -46,7 +57,7 @@ cell_walk walk_cells(std::string_view text)
 
 std::string row_name(const row_context &context)
 {
-    return "row " + std::to_string(context.row) + " of " + context.glyph;
+    return "row " + std::to_string(context.row) + " of " + glyph_name(context.first_text, context.first_line);
 }
 
 std::string number(std::size_t n)
@@ -67,6 +78,8 @@ std::string cell_after(std::size_t offset)
 
 void check_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
+    if (row_is_drawn(line.text))
+        return;
     cell_walk walk = walk_cells(line.text);
     if (walk.shifted > 0) {
         std::string more = walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' so in this row)" : "";
@@ -89,14 +102,15 @@ void check_cells(const row_context &context, const source_line &line, std::vecto
 
 void check_length(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
-    std::size_t size = line.text.size();
+    std::size_t size = cells_end(line.text);
     if (size >= row_cells_bytes)
         return;
     std::size_t first_missing = size / 2 + 1;
     std::string cells = first_missing == cells_per_row ? "cell 8" : "cells " + number(first_missing) + " to 8";
+    std::string where = size < line.text.size() ? " before its remark" : "";
     out.push_back(at_line(diagnostic_kind::short_row, line, size,
-                          row_name(context) + " has only " + number(size) + " of its 16 bytes: dotasm reads " +
-                              cells + " as clear"));
+                          row_name(context) + " has only " + number(size) + " of the 16 bytes of its cells" + where +
+                              ": dotasm reads " + cells + " as clear"));
 }
 
 // The number N of a remark "; N", where the row's text has one.
@@ -128,6 +142,13 @@ bool check_remark(const row_context &context, const source_line &line, std::vect
 }
 
 } // namespace
+
+std::string glyph_name(std::string_view first_text, long first_line)
+{
+    if (is_header_line({first_text, true, false}))
+        return "glyph '" + std::string(first_text) + "'";
+    return "the glyph from line " + std::to_string(first_line);
+}
 
 bool check_row(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {

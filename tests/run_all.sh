@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite in a release build (memcheck
 # included where valgrind is installed), the suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
-# bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
-# bytes, so that lines cross buffer refills everywhere, and last the Windows
-# build under Wine (tests/run_windows.sh). Stops at the first failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets,
+# dotasm's conversion, dotfont's checks and dotfont's import, for half of
+# a bounded time each (FUZZ_SECONDS, 60 by default), the first two with an
+# input buffer of a few bytes, so that lines cross buffer refills
+# everywhere, and last the Windows build under Wine (tests/run_windows.sh).
+# Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -49,11 +51,22 @@ cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 passed=$((passed + 1))
 
-fuzz_dir=build-sanitize/fuzz-run
+fuzz_seconds=${FUZZ_SECONDS:-60}
+for target in fuzz_conversion fuzz_check; do
+  fuzz_dir=build-sanitize/fuzz-run/$target
+  rm -rf "$fuzz_dir"
+  mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
+  cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
+  build-sanitize/fuzz/$target -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+done
+# Whole fonts are larger than a line: a longer limit, and a bound on any
+# one allocation, which a hostile header must not reach.
+fuzz_dir=build-sanitize/fuzz-run/fuzz_import
 rm -rf "$fuzz_dir"
 mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
-build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
+cp fuzz/seeds_import/* "$fuzz_dir/corpus"
+build-sanitize/fuzz/fuzz_import -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=16384 -malloc_limit_mb=256 \
   -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
 passed=$((passed + 1))
 
