@@ -101,38 +101,41 @@ struct glyph_in_progress {
     std::array<std::uint8_t, rows_per_glyph> bytes{};
 };
 
-void finish_glyph(glyph_in_progress &glyph, bitmap_font &font)
+bool finish_glyph(glyph_in_progress &glyph, bitmap_font &font, std::string &error)
 {
     if (glyph.code < 0)
-        return;
+        return true;
     if (glyph.rows < rows_per_glyph)
         font.warnings.push_back({glyph.header_line,
                                  "the glyph has " + std::to_string(glyph.rows) + " of its 8 rows: the rest are clear",
                                  "short-glyph"});
-    add_table_glyph(font, glyph.code, glyph.bytes);
+    bool added = add_table_glyph(font, glyph.code, glyph.bytes, error);
     glyph = {};
+    return added;
 }
 
-void take_line(std::string_view line, long number, glyph_in_progress &glyph, bitmap_font &font)
+bool take_line(std::string_view line, long number, glyph_in_progress &glyph, bitmap_font &font, std::string &error)
 {
     if (line.empty())
-        return;
+        return true;
     if (line[0] == ':') {
-        finish_glyph(glyph, font);
+        if (!finish_glyph(glyph, font, error))
+            return false;
         glyph.code = header_code(line);
         glyph.header_line = number;
         if (glyph.code < 0)
             font.warnings.push_back({number, "a header that is not ':' and a hexadecimal code: its glyph is left out",
                                      "no-code"});
         glyph.rows = glyph.code < 0 ? rows_per_glyph : 0;
-        return;
+        return true;
     }
     if (glyph.code < 0 || glyph.rows == rows_per_glyph) {
         if (glyph.code >= 0 || glyph.header_line == 0)
             font.warnings.push_back({number, "a line outside any glyph: ignored", "stray-line"});
-        return;
+        return true;
     }
     glyph.bytes[glyph.rows++] = row_byte(line);
+    return true;
 }
 
 } // namespace
@@ -146,8 +149,10 @@ bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &err
     std::string_view line;
     glyph_in_progress glyph;
     while (next_line(lines, line))
-        take_line(line, lines.number, glyph, font);
-    finish_glyph(glyph, font);
+        if (!take_line(line, lines.number, glyph, font, error))
+            return false;
+    if (!finish_glyph(glyph, font, error))
+        return false;
     if (font.glyphs.empty()) {
         error = "no glyph: no header ':' and a hexadecimal code followed by rows";
         return false;

@@ -87,8 +87,10 @@ bool read_glyphs(FT_Face face, bitmap_font &font, std::string &error)
             error = "FreeType cannot render glyph " + std::to_string(index) + " as a 1-bit bitmap";
             return false;
         }
-        font.codes.push_back({static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(font.glyphs.size())});
-        font.glyphs.push_back(std::move(glyph));
+        auto glyph_index = static_cast<std::uint32_t>(font.glyphs.size());
+        if (!add_glyph(font, std::move(glyph), error) ||
+            !add_code(font, static_cast<std::uint32_t>(code), glyph_index, error))
+            return false;
     }
     return true;
 }
