@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 
 namespace {
@@ -78,21 +79,37 @@ cell cell_kind(long c)
 }
 
 // A row's byte, the leftmost dot in bit 0; cells after the first that is
-// neither kind are clear.
-std::uint8_t row_byte(std::string_view row)
+// neither kind are clear. That character is left in `stray` unless it is
+// the start of a remark (';' or a tab), which may follow fewer cells.
+std::uint8_t row_byte(std::string_view row, long &stray)
 {
     std::uint8_t byte = 0;
     std::size_t at = 0;
+    stray = -1;
     for (std::size_t i = 0; i < cells_per_row && at < row.size(); i++) {
-        cell kind = cell_kind(next_utf8(row, at));
-        if (kind == cell::other)
+        long c = next_utf8(row, at);
+        cell kind = cell_kind(c);
+        if (kind == cell::other) {
+            if (c != ';' && c != '\t')
+                stray = c;
             break;
+        }
         if (kind == cell::dot)
             byte = static_cast<std::uint8_t>(byte | 1u << i);
     }
     return byte;
 }
 
+// A character for a message: itself when it is printable ASCII, else its
+// code point (the messages are Shift-JIS, and the character may be none).
+std::string character_name(long c)
+{
+    if (c > 0x20 && c < 0x7F)
+        return "'" + std::string(1, static_cast<char>(c)) + "'";
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", c);
+    return name;
+}
 
 struct glyph_in_progress {
     int code = -1; // -1: outside a glyph
@@ -134,7 +151,13 @@ bool take_line(std::string_view line, long number, glyph_in_progress &glyph, bit
             font.warnings.push_back({number, "a line outside any glyph: ignored", "stray-line"});
         return true;
     }
-    glyph.bytes[glyph.rows++] = row_byte(line);
+    long stray = -1;
+    glyph.bytes[glyph.rows++] = row_byte(line, stray);
+    if (stray >= 0)
+        font.warnings.push_back({number, character_name(stray) +
+                                             " is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the "
+                                             "rest of the row are clear",
+                                 "not-a-cell"});
     return true;
 }
 

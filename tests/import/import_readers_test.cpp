@@ -312,18 +312,21 @@ TEST(DrawnTextReader, ShortGlyphsStrayLinesAndOtherCellsAreNamed)
 {
     bitmap_font font;
     std::string error;
-    ASSERT_TRUE(read_drawn_text("stray\n:41\n#O#\n##\n:42\n########\n#\n#\n#\n#\n#\n#\n#\nninth\n:zz\n#\n", font,
-                                error));
+    ASSERT_TRUE(read_drawn_text("stray\n:41\n#O#\n##; 1\n:42\n########\n#\n#\n#\n#\n#\n#\n\xE2\x97\x8F\nninth\n:zz\n#\n",
+                                font, error));
     ASSERT_EQ(font.glyphs.size(), 2u);
     EXPECT_EQ(font.glyphs[0].dots[0], 1);
     EXPECT_EQ(font.glyphs[0].dots[2], 0); // after the 'O' the row is clear
-    const std::pair<long, const char *> expected[] = {
-        {1, "stray-line"}, {2, "short-glyph"}, {14, "stray-line"}, {15, "no-code"}};
+    const std::pair<long, const char *> expected[] = {{1, "stray-line"},  {3, "not-a-cell"}, {2, "short-glyph"},
+                                                      {13, "not-a-cell"}, {14, "stray-line"}, {15, "no-code"}};
     ASSERT_EQ(font.warnings.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); i++) {
         EXPECT_EQ(font.warnings[i].line, expected[i].first);
         EXPECT_EQ(font.warnings[i].name, expected[i].second);
     }
+    EXPECT_EQ(font.warnings[1].message,
+              "'O' is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the rest of the row are clear");
+    EXPECT_EQ(font.warnings[3].message.substr(0, 7), "U+25CF ");
 }
 
 TEST(FormatDetection, ByContentNotByName)
