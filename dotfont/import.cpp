@@ -127,20 +127,6 @@ std::optional<int> parse_options(int argc, char **argv, import_options &options)
     return std::nullopt;
 }
 
-bool read_font(font_format format, std::string_view bytes, bitmap_font &font, std::string &error)
-{
-    switch (format) {
-    case font_format::psf: return read_psf(bytes, font, error);
-    case font_format::fontx: return read_fontx(bytes, font, error);
-    case font_format::hex: return read_hex(bytes, font, error);
-    case font_format::raw: return read_raw(bytes, font, error);
-    case font_format::ank_fnt: return read_ank_fnt(bytes, font, error);
-    case font_format::drawn_text: return read_drawn_text(bytes, font, error);
-    case font_format::freetype: return read_freetype(bytes, font, error);
-    }
-    return false;
-}
-
 // "FILE: error: MESSAGE", as a compiler names a file it cannot take.
 int source_error(const import_options &options, const std::string &message)
 {
@@ -194,7 +180,7 @@ int run_import(int argc, char **argv)
         return source_error(options, "not a font format that import knows from its content "
                                      "(--format=raw reads an 8x8 ROM dump)");
     bitmap_font font;
-    if (!read_font(*format, bytes, font, error))
+    if (!read_font_as(*format, bytes, font, error))
         return source_error(options, error);
     placed_font placed;
     if (!place_glyphs(font, options.placement, placed, error))
