@@ -49,8 +49,9 @@ constexpr std::string_view import_help =
     "      --crop           drop the dots that fall outside the 8x8 cell\n"
     "      --help           show this help\n"
     "\n"
-    "Fonts without a Unicode map are read by their own byte codes. ANK8H.FNT and\n"
-    "drawn fonts keep their glyphs in their order unless --codes or --all is given.\n"
+    "Fonts without a Unicode map are read by their own byte codes (past 0x7F only\n"
+    "for the JIS X 0201 character set). ANK8H.FNT and drawn fonts keep their\n"
+    "glyphs in their order unless --codes or --all is given.\n"
     "Exit status: 0 written, 1 written with warnings, 2 nothing written (usage\n"
     "error, unreadable or broken SOURCE, a glyph that does not fit).\n";
 
