@@ -62,14 +62,6 @@ std::string gunzip(const std::string &path)
     return bytes;
 }
 
-unsigned reversed(unsigned byte)
-{
-    unsigned out = 0;
-    for (int bit = 0; bit < 8; bit++)
-        out |= (byte >> bit & 1) << (7 - bit);
-    return out;
-}
-
 // A BDF font's glyphs by their ENCODING, each placed by FONT_ASCENT and its
 // BBX in an 8x8 cell, `raise` rows higher. A dot outside the cell fails the
 // test unless `crop`, which drops it.
@@ -135,7 +127,7 @@ glyph_table psf1_glyphs(const std::string &psf)
                 continue; // a sequence
             std::array<std::uint8_t, 8> rows{};
             for (std::size_t r = 0; r < 8; r++)
-                rows[r] = static_cast<std::uint8_t>(reversed(static_cast<unsigned char>(bytes[4 + glyph * 8 + r])));
+                rows[r] = lsb_first(static_cast<unsigned char>(bytes[4 + glyph * 8 + r]));
             glyphs.emplace(static_cast<std::uint32_t>(std::stoul(character.substr(2), nullptr, 16)), rows);
         }
     }
