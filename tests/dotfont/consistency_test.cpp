@@ -53,7 +53,9 @@ std::vector<glyph_entry> blocks_of(std::string_view output)
             whole = hex3(output, p, value) && output[p + 5] == (i < 7 ? ',' : '\t');
             char hex[4];
             std::snprintf(hex, sizeof hex, "%02X", value);
-            entry.bytes += (i ? " " : "") + std::string(hex);
+            if (i > 0)
+                entry.bytes += ' ';
+            entry.bytes += hex;
         }
         if (!whole || output.substr(p, 2) != "; ")
             continue; // a row's text that only looks like a data line
