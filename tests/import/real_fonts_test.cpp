@@ -245,6 +245,7 @@ TEST(RealFonts, FontsLargerThanTheCellGiveTheSizeErrorNamingTheStrikes)
          "larger than the 8x8 cell (the file has 6x12 (12 pixels per em), 7x14 (14 pixels per em)"},
         {misc_fonts + "unifont.pcf.gz", "is 8x16 dots, larger than the 8x8 cell (the file has 8x16 (16 pixels per em))"},
         {"/usr/share/consolefonts/Lat15-Terminus16.psf.gz", "is 8x16 dots, larger than the 8x8 cell (the file has 8x16)"},
+        {"/usr/share/unifont/unifont.hex", "is 8x16 dots, larger than the 8x8 cell (the file has 16x16, 8x16)"},
     };
     for (const auto &[font, message] : cases) {
         scratch_dir dir;
