@@ -238,6 +238,28 @@ TEST(RealFonts, MisakiFullWidthKatakanaAreTheSampleKatakana)
     EXPECT_TRUE(std::equal(got.begin() + 95, got.end(), sample_glyphs.begin() + 95));
 }
 
+// Unifont's .hex file, through the .hex reader: glyphs of 8x16 dots, cut to
+// their top 8 rows by --crop, each row read here from its two digits.
+TEST(RealFonts, UnifontHexCroppedGivesTheTopRowsOfItsGlyphs)
+{
+    const std::string font = "/usr/share/unifont/unifont.hex";
+    glyph_table glyphs;
+    std::istringstream lines(read_file(font));
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t colon = line.find(':');
+        if (colon == std::string::npos || line.size() - colon - 1 != 32)
+            continue; // the double-width glyphs: none is an ANK character
+        auto code = static_cast<std::uint32_t>(std::stoul(line.substr(0, colon), nullptr, 16));
+        std::array<std::uint8_t, 8> &rows = glyphs[code];
+        for (std::size_t r = 0; r < 8; r++)
+            rows[r] = lsb_first(static_cast<unsigned>(std::stoul(line.substr(colon + 1 + 2 * r, 2), nullptr, 16)));
+    }
+    ASSERT_GT(glyphs.size(), 5000u);
+    program_run import;
+    EXPECT_EQ(import_and_assemble(font, {"--crop"}, import), expected_ank(glyphs));
+    EXPECT_EQ(import.status, 0) << import.errors;
+}
+
 TEST(RealFonts, FontsLargerThanTheCellGiveTheSizeErrorNamingTheStrikes)
 {
     const std::pair<std::string, std::string> cases[] = {
