@@ -4,20 +4,11 @@
 #include "font_source.h"
 
 #include "glyph_grouping.h"
+#include "hex_digits.h"
 #include "row_packing.h"
 
 namespace {
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool ends_code(std::string_view rest)
 {

@@ -15,13 +15,14 @@ namespace {
 
 constexpr std::string_view main_help =
     "Usage: dotfont SUBCOMMAND [options] FILE...\n"
-    "Check, list and show 8x8 font sources drawn for dotasm.\n"
+    "Check, list, show and import 8x8 font sources drawn for dotasm.\n"
     "\n"
     "Subcommands:\n"
     "  check   report what dotasm will silently get wrong in font sources\n"
     "  list    list the glyphs that dotasm writes, with their row bytes\n"
     "  show    draw the glyphs in the terminal, or a text set in the font\n"
     "  sheet   draw the glyphs as a PNG glyph sheet, with a text set in the font\n"
+    "  import  write a font source from another bitmap font or from ANK8H.FNT\n"
     "  help    show this help, or a subcommand's: dotfont help SUBCOMMAND\n"
     "\n"
     "  --help     show this help and exit\n"
@@ -50,6 +51,13 @@ int run_subcommand(std::string_view name, int argc, char **argv)
         return run_show(argc, argv);
     if (name == "sheet")
         return run_sheet(argc, argv);
+#ifdef DOTFONT_IMPORT
+    if (name == "import")
+        return run_import(argc, argv);
+#else
+    if (name == "import")
+        return usage_error({}, "this dotfont is built without import, which needs FreeType, zlib and iconv");
+#endif
     return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
 }
 
