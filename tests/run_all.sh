@@ -3,8 +3,9 @@
 # included where valgrind is installed), the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
 # bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
-# bytes, so that lines cross buffer refills everywhere, and last the Windows
-# build under Wine (tests/run_windows.sh). Stops at the first failure.
+# bytes, so that lines cross buffer refills everywhere, then the Windows
+# build under Wine (tests/run_windows.sh), and last the aarch64 build under
+# qemu-user (tests/run_arm64.sh). Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,6 +18,8 @@ packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-de
 packages+=(make xz-utils binutils-source binutils-sh-elf)
 # The Windows build, and Wine to run it.
 packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+# The aarch64 build, and qemu-user to run it.
+packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -53,6 +56,9 @@ build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_l
 passed=$((passed + 1))
 
 tests/run_windows.sh
+passed=$((passed + 1))
+
+tests/run_arm64.sh
 passed=$((passed + 1))
 
 echo "suites: $passed passed, 0 failed"
