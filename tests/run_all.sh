@@ -16,8 +16,9 @@ passed=0
 packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-dev valgrind)
 # GNU as for SuperH, and the source to build it for H8 from.
 packages+=(make xz-utils binutils-source binutils-sh-elf)
-# The Windows build, and Wine to run it.
-packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+# The Windows build, zlib for it and dpkg-source to unpack the sources of
+# its other libraries, and Wine to run it.
+packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64)
 # The aarch64 build, and qemu-user to run it.
 packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 missing=()

@@ -2,14 +2,17 @@
 # The Windows build and its tests, under Wine: dotasm.exe and the unit tests
 # cross-built with MinGW-w64 (build-windows), then the end-to-end suite of a
 # Linux build run against dotasm.exe (build-wine). Needs
-# g++-mingw-w64-x86-64-posix, wine and wine64 besides the Linux suites'
-# packages; tests/run_all.sh installs them and runs this last.
+# g++-mingw-w64-x86-64-posix, libz-mingw-w64-dev, dpkg-dev, wine and wine64
+# besides the Linux suites' packages, and the network once, for the sources
+# of FreeType and libpng; tests/run_all.sh installs them and runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# dotfont.exe's FreeType and libpng, built once from Debian's sources.
+tools/build_mingw_libraries.sh "$PWD/build-windows/mingw-libraries"
 cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DDOTASM_TESTS=ON \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  -DDOTASM_MINGW_LIBRARIES="$PWD/build-windows/mingw-libraries" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-windows -j "$jobs"
 
 # The build's own Wine prefix, made before any run whose output a test
