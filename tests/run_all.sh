@@ -4,8 +4,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
 # bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
 # bytes, so that lines cross buffer refills everywhere, then the Windows
-# build under Wine (tests/run_windows.sh), and last the aarch64 build under
-# qemu-user (tests/run_arm64.sh). Stops at the first failure.
+# build under Wine (tests/run_windows.sh), the aarch64 build under qemu-user
+# (tests/run_arm64.sh), and last the packages of a release, made
+# (tools/make_packages.sh) and tested as installed (tests/package_test.sh).
+# Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,6 +23,8 @@ packages+=(make xz-utils binutils-source binutils-sh-elf)
 packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64)
 # The aarch64 build, and qemu-user to run it.
 packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
+# The packages: Debian's package checker, and unzip for the Windows one.
+packages+=(lintian unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -60,6 +64,10 @@ tests/run_windows.sh
 passed=$((passed + 1))
 
 tests/run_arm64.sh
+passed=$((passed + 1))
+
+tools/make_packages.sh build-packages
+WINEPREFIX=$PWD/build-windows/wineprefix tests/package_test.sh build-packages build
 passed=$((passed + 1))
 
 echo "suites: $passed passed, 0 failed"

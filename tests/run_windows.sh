@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 # dotfont.exe's FreeType and libpng, built once from Debian's sources.
-tools/build_mingw_libraries.sh "$PWD/build-windows/mingw-libraries"
+tools/build_mingw_libraries.sh "$PWD/build-mingw-libraries"
 cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DDOTASM_TESTS=ON \
-  -DDOTASM_MINGW_LIBRARIES="$PWD/build-windows/mingw-libraries" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  -DDOTASM_MINGW_LIBRARIES="$PWD/build-mingw-libraries" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-windows -j "$jobs"
 
 # The build's own Wine prefix, made before any run whose output a test
