@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The eight row bytes of a glyph as dotasm writes them: row 0 at the top,
@@ -17,7 +18,7 @@ struct font_glyph {
     std::array<std::string, 9> text;
     std::array<long, 9> line{};
     glyph_rows rows{};
-    int code = -1; // the header's code, ':' and two hexadecimal digits; -1 for none
+    int code = -1; // the header's code (header_code in font_source.h); -1 for none
 };
 
 // Why lines gathered for a glyph never became one.
@@ -36,3 +37,11 @@ struct font_model {
     std::vector<font_glyph> glyphs;
     std::vector<dropped_glyph> dropped;
 };
+
+// Reads the font source at `path` ("-" for standard input) into `model`.
+// False, with the reason in `error` (as strerror gives it), when the file
+// cannot be opened or read.
+bool load_font_model(const std::string &path, font_model &model, std::string &error);
+
+// The same from the bytes of a font source.
+font_model font_model_of(std::string_view bytes);

@@ -1,10 +1,10 @@
-// The reading loop. Blank lines are skipped anywhere; a line starting with
-// ':' is a header and starts a glyph, in slot 0; any other line is a row,
-// and the ninth line of a group completes the glyph. The first line of a
-// group takes the header's slot whatever it holds.
+// The reading loop: lines grouped into glyphs by the rules of
+// glyph_grouping.h, echoed and stored in line slots, each complete glyph
+// handed to the glyph writer.
 #include "font_reader.h"
 
 #include "dos_output.h"
+#include "glyph_grouping.h"
 #include "glyph_writer.h"
 #include "line_slot.h"
 
@@ -14,18 +14,8 @@ namespace {
 
 constexpr dos_format echo_format = "\033[34m%s\033[m";
 
-bool is_blank(dos_line line)
-{
-    return line.text.empty() && line.has_lf;
-}
-
-bool is_header(dos_line line)
-{
-    return line.text.starts_with(':');
-}
-
 // Echoes and stores a line that comes in pieces, as its pieces arrive.
-read_result take_long_line(dos_input &fp_i, dos_output &console, dos_line piece, line_slot &slot)
+read_result echo_and_store_pieces(dos_input &fp_i, dos_output &console, dos_line piece, line_slot &slot)
 {
     dos_print_begin(console, echo_format, piece.text);
     slot_assign(slot, piece);
@@ -41,16 +31,17 @@ read_result take_long_line(dos_input &fp_i, dos_output &console, dos_line piece,
     return read_result::line;
 }
 
-read_result take_line(dos_input &fp_i, dos_output &console, dos_line line, line_slot &slot)
+// Echoes `line` and stores it in `slot`, with the rest of its pieces.
+read_result echo_and_store(dos_input &fp_i, dos_output &console, dos_line line, line_slot &slot)
 {
     if (line.continues)
-        return take_long_line(fp_i, console, line, slot);
+        return echo_and_store_pieces(fp_i, console, line, slot);
     dos_print_line(console, echo_format, line);
     slot_assign(slot, line);
     return read_result::line;
 }
 
-glyph_lines lines_of(const std::array<line_slot, 9> &font_buf)
+glyph_lines lines_of(const std::array<line_slot, glyph_slots> &font_buf)
 {
     glyph_lines lines;
     for (std::size_t i = 0; i < lines.size(); i++)
@@ -63,7 +54,7 @@ glyph_lines lines_of(const std::array<line_slot, 9> &font_buf)
 bool take_blank_lines(dos_input &fp_i, dos_output &console, dos_cursor &cursor, dos_line &line)
 {
     while (dos_take_usual_line(cursor, line)) {
-        if (!is_blank(line))
+        if (!is_blank_line(line))
             return true;
         dos_print_line(console, echo_format, line);
         dos_commit(fp_i, cursor);
@@ -85,9 +76,9 @@ bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console, gl
     dos_cursor cursor;
     if (!dos_cursor_of(fp_i, cursor) || !take_blank_lines(fp_i, console, cursor, lines[0]))
         return false;
-    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
+    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++) {
         dos_line &row = lines[row_ct];
-        if (!dos_take_usual_line(cursor, row) || is_blank(row) || is_header(row))
+        if (!dos_take_usual_line(cursor, row) || is_blank_line(row) || is_header_line(row))
             return false;
     }
     dos_commit(fp_i, cursor);
@@ -105,7 +96,7 @@ font_result result_of(read_result got)
 
 font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
 {
-    std::array<line_slot, 9> font_buf;
+    std::array<line_slot, glyph_slots> font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
     glyph_lines usual_lines;
     for (;;) {
@@ -118,22 +109,19 @@ font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
         read_result got = dos_read_line(fp_i, line);
         if (got != read_result::line)
             return result_of(got);
-        if (is_blank(line)) {
+        if (is_blank_line(line)) {
             dos_print_line(console, echo_format, line);
             continue;
         }
-        if (is_header(line))
-            row_ct = 0; // a header always starts its glyph: an unfinished one is dropped
-        got = take_line(fp_i, console, line, font_buf[row_ct]);
+        row_ct = glyph_slot(row_ct, line); // an unfinished glyph is dropped
+        got = echo_and_store(fp_i, console, line, font_buf[row_ct]);
         if (got != read_result::line)
             return result_of(got);
-        if (row_ct < 8) {
-            row_ct++;
-            continue;
+        if (glyph_completed_at(row_ct)) {
+            write_glyph(lines_of(font_buf), fp_o);
+            if (fp_o.failed)
+                return font_result::write_error;
         }
-        write_glyph(lines_of(font_buf), fp_o);
-        if (fp_o.failed)
-            return font_result::write_error;
-        row_ct = 0;
+        row_ct = slot_after(row_ct);
     }
 }

@@ -50,8 +50,11 @@ bool read_more(dos_input &in)
         }
         std::size_t count = static_cast<std::size_t>(n);
         if (const void *z = std::memchr(fresh, ctrl_z, count)) {
-            count = static_cast<std::size_t>(static_cast<const char *>(z) - fresh);
+            std::size_t before = static_cast<std::size_t>(static_cast<const char *>(z) - fresh);
+            in.read_past_ctrl_z = count - before - 1;
+            count = before;
             in.at_end = true;
+            in.ctrl_z = true;
         }
         bool had_nul = in.next_nul < in.end;
         in.end += count;
@@ -63,12 +66,15 @@ bool read_more(dos_input &in)
     return false;
 }
 
-// Removes every CR from p[0, n) in place; returns how many bytes are left.
-std::size_t remove_crs(char *p, std::size_t n)
+// Removes every CR from p[0, n) in place, noting them; returns how many
+// bytes are left.
+std::size_t remove_crs(char *p, std::size_t n, dos_line_notes &notes)
 {
     char *kept = p;
     for (const char *q = p; q < p + n; q++) {
         *kept = *q;
+        if (*q == '\r' && notes.crs_removed++ == 0)
+            notes.first_cr_at = static_cast<std::size_t>(kept - p);
         kept += *q != '\r';
     }
     return static_cast<std::size_t>(kept - p);
@@ -100,7 +106,7 @@ std::size_t find_line_end(const dos_input &in, std::size_t &scanned, bool &lone_
 // Takes buf[begin, stop) as the next line: its text up to a NUL or its
 // line end, without CRs. Only the CR of a final CR LF can be in the bytes,
 // unless `lone_cr` says otherwise; an ordinary line is left as it stands.
-dos_line take_line(dos_input &in, std::size_t stop, bool lone_cr)
+dos_line cut_line(dos_input &in, std::size_t stop, bool lone_cr)
 {
     char *p = in.buf.data() + in.begin;
     std::size_t n = stop - in.begin;
@@ -111,10 +117,11 @@ dos_line take_line(dos_input &in, std::size_t stop, bool lone_cr)
         n = in.next_nul - in.begin;
         has_lf = false;
         in.next_nul = find_nul(in, stop);
+        in.notes.cut_at_nul = true;
     }
     in.begin = stop;
     if (lone_cr)
-        n = remove_crs(p, n);
+        n = remove_crs(p, n, in.notes);
     return {{p, n}, has_lf};
 }
 
@@ -122,7 +129,7 @@ dos_line take_line(dos_input &in, std::size_t stop, bool lone_cr)
 std::string_view take_unread(dos_input &in, std::size_t stop)
 {
     char *p = in.buf.data() + in.begin;
-    std::size_t n = remove_crs(p, stop - in.begin);
+    std::size_t n = remove_crs(p, stop - in.begin, in.notes);
     drop_unread(in);
     return {p, n};
 }
@@ -171,6 +178,7 @@ void dos_open(dos_input &in, byte_source source, std::size_t buffer_size)
 read_result dos_detail::read_line_slow(dos_input &in, dos_line &line)
 {
     in.block = {}; // the buffer changes: the bits are found again from the next line
+    in.notes = {};
     if (in.in_nul_tail)
         return skip_nul_tail(in, line);
     std::size_t scanned = 0;
@@ -178,12 +186,13 @@ read_result dos_detail::read_line_slow(dos_input &in, dos_line &line)
     for (;;) {
         std::size_t stop = find_line_end(in, scanned, lone_cr);
         if (stop != no_line_end) {
-            line = take_line(in, stop, lone_cr);
+            line = cut_line(in, stop, lone_cr);
             in.mid_line = false;
             return read_result::line;
         }
         if (in.next_nul < in.end) { // the line's text ends here, its tail is dropped
             in.in_nul_tail = true;
+            in.notes.cut_at_nul = true;
             std::string_view text = take_unread(in, in.next_nul);
             if (text.empty())
                 return skip_nul_tail(in, line);

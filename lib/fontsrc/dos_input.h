@@ -26,6 +26,14 @@ static_assert(dos_short_line <= dos_line_overread);
 
 enum class read_result { line, end_of_input, read_error };
 
+// What the general path dropped from the line or piece it gave last, for a
+// reader that tells the user about it.
+struct dos_line_notes {
+    std::size_t crs_removed = 0; // lone CRs removed from the text
+    std::size_t first_cr_at = 0; // where the first of them stood in the text
+    bool cut_at_nul = false;     // the text ends at a NUL; the line's tail is dropped
+};
+
 struct dos_input {
     byte_source source;
     std::vector<char> buf;     // the line being read and what follows it; dos_line_overread more
@@ -43,6 +51,9 @@ struct dos_input {
     bool failed = false;       // a read failed
     bool mid_line = false;     // pieces of a line came, and its last piece has not
     bool in_nul_tail = false;  // the rest of this line, after a NUL, is being dropped
+    bool ctrl_z = false;       // a Ctrl-Z ended the input
+    std::size_t read_past_ctrl_z = 0; // bytes read after it, which are dropped
+    dos_line_notes notes;      // of the last line the general path gave
 };
 
 // Starts reading `source`; the buffer is allocated once and then reused.
@@ -127,6 +138,13 @@ inline read_result dos_read_line(dos_input &in, dos_line &line)
         dos_commit(in, cursor);
         return read_result::line;
     }
+    return dos_detail::read_line_slow(in, line);
+}
+
+// Reads as dos_read_line does, always on the general path, so that
+// in.notes describe every line given.
+inline read_result dos_read_line_noted(dos_input &in, dos_line &line)
+{
     return dos_detail::read_line_slow(in, line);
 }
 

@@ -1,0 +1,174 @@
+// dotfont check: reports, for each font source, what dotasm will silently
+// get wrong, in the form of compiler diagnostics on standard error.
+#include "exit_status.h"
+#include "font_checks.h"
+#include "options.h"
+#include "source_file.h"
+#include "subcommands.h"
+#include "text_output.h"
+#include "usage.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view check_help =
+    "Usage: dotfont check [options] FONT...\n"
+    "Report what dotasm will silently get wrong in each font source FONT (\"-\" for\n"
+    "standard input): lost dots, cells that are no dot, short rows, dropped glyphs,\n"
+    "lines in a header's place, codes out of place, rows against their remarks, and\n"
+    "bytes that dotasm never reads. Diagnostics go to standard error as\n"
+    "FILE:LINE:COLUMN: warning: MESSAGE [-WNAME].\n"
+    "\n"
+    "  -W NAME, -WNAME        report the diagnostics named NAME (all are on)\n"
+    "  -W no-NAME, -Wno-NAME  do not report them\n"
+    "      --werror           report every warning as an error\n"
+    "  -q, --quiet            report nothing: the exit status alone tells\n"
+    "      --help             show this help and exit\n"
+    "\n"
+    "Names: utf8, no-dots, invalid-sjis, shifted-dot, not-a-dot, short-row,\n"
+    "dropped-glyph, no-header, bad-code, duplicate-code, code-order, missing-code,\n"
+    "row-remark, after-ctrl-z, nul-byte, lone-cr.\n"
+    "\n"
+    "Exit status: 0 when nothing was reported, 1 when something was, 2 for a usage\n"
+    "error or a file that cannot be read.\n";
+
+constexpr std::array<option_spec, 4> check_options = {{
+    {"", 'W', true},
+    {"werror", 0, false},
+    {"quiet", 'q', false},
+    {"help", 0, false},
+}};
+
+struct check_settings {
+    std::array<bool, diagnostic_kinds> enabled;
+    bool werror = false;
+    bool quiet = false;
+    std::vector<std::string> fonts;
+};
+
+// "NAME" or "no-NAME".
+bool set_warning(check_settings &settings, std::string_view value)
+{
+    bool on = !value.starts_with("no-");
+    diagnostic_kind kind;
+    if (!kind_named(on ? value : value.substr(3), kind))
+        return false;
+    settings.enabled[static_cast<std::size_t>(kind)] = on;
+    return true;
+}
+
+struct file_counts {
+    long glyphs = 0, warnings = 0, errors = 0;
+};
+
+std::string counted(long n, std::string_view what)
+{
+    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+void print_summary(text_output &err, const std::string &path, const file_counts &counts)
+{
+    text_write_name(err, path);
+    std::string line = ": " + counted(counts.glyphs, "glyph");
+    if (counts.errors > 0)
+        line += ", " + counted(counts.errors, "error");
+    text_write(err, line + ", " + counted(counts.warnings, "warning") + "\n");
+}
+
+// Shows and counts what the checker has ready.
+void report_ready(font_checker &checker, const check_settings &settings, text_output &err, file_counts &counts)
+{
+    for (const diagnostic &d : checker.ready) {
+        if (!settings.enabled[static_cast<std::size_t>(d.kind)])
+            continue;
+        bool error = settings.werror || name_of(d.kind).level == severity::error;
+        (error ? counts.errors : counts.warnings)++;
+        if (!settings.quiet)
+            print_diagnostic(err, checker.file_name, d, settings.werror);
+    }
+    checker.ready.clear();
+}
+
+// The exit status for one file.
+int check_file(const std::string &path, const check_settings &settings, text_output &err)
+{
+    std::string error;
+    int fd = open_source_file(path, error);
+    if (fd < 0) {
+        file_error(path, error);
+        return exit_trouble;
+    }
+    font_source source;
+    source_open(source, descriptor_source(fd));
+    font_checker checker;
+    check_start(checker, path);
+    file_counts counts;
+    source_line line;
+    read_result got;
+    while ((got = read_source_line(source, line)) == read_result::line) {
+        check_line(checker, source, line);
+        report_ready(checker, settings, err, counts);
+    }
+    int read_errno = errno;
+    close_source_file(source.in, fd);
+    if (got == read_result::read_error) {
+        file_error(path, std::strerror(read_errno));
+        return exit_trouble;
+    }
+    check_end(checker, source);
+    report_ready(checker, settings, err, counts);
+    counts.glyphs = checker.glyphs;
+    if (err.is_terminal && !settings.quiet)
+        print_summary(err, path, counts);
+    return counts.errors + counts.warnings > 0 ? exit_reported : exit_clean;
+}
+
+// False, after the usage error, for a command line that is wrong.
+int parse(int argc, char **argv, check_settings &settings)
+{
+    settings.enabled.fill(true);
+    option_parser parser = start_options(argc, argv);
+    for (parsed_arg arg; (arg = next_arg(parser, check_options)).kind != arg_kind::done;) {
+        if (arg.kind == arg_kind::error)
+            return usage_error("check", arg.error);
+        if (arg.kind == arg_kind::operand) {
+            settings.fonts.emplace_back(arg.value);
+        } else if (arg.option->short_name == 'W') {
+            if (arg.value == "error")
+                settings.werror = true;
+            else if (!set_warning(settings, arg.value))
+                return usage_error("check", "no diagnostics are named '" + std::string(arg.value) + "'");
+        } else if (arg.option->long_name == "werror") {
+            settings.werror = true;
+        } else if (arg.option->long_name == "quiet") {
+            settings.quiet = true;
+        } else {
+            return print_help(check_help) == exit_clean ? -1 : exit_trouble;
+        }
+    }
+    if (settings.fonts.empty())
+        return usage_error("check", "no font source given");
+    return exit_clean;
+}
+
+} // namespace
+
+int run_check(int argc, char **argv)
+{
+    check_settings settings;
+    if (int status = parse(argc, argv, settings); status != exit_clean)
+        return status < 0 ? exit_clean : status;
+    text_output err;
+    text_open(err, 2);
+    int status = exit_clean;
+    for (const std::string &font : settings.fonts)
+        status = std::max(status, check_file(font, settings, err));
+    if (!text_close(err) && !settings.quiet)
+        status = exit_trouble;
+    return status;
+}

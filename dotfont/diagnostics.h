@@ -1,0 +1,82 @@
+// The diagnostics of dotfont check: their kinds and -W names, and their
+// form, "FILE:LINE:COLUMN: warning: MESSAGE [-WNAME]" followed, as GCC
+// does, by the quoted line and a caret under the column.
+#pragma once
+
+#include "text_output.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+enum class diagnostic_kind {
+    utf8,           // the file is UTF-8, not Shift-JIS
+    no_dots,        // no '＠' in the whole file
+    invalid_sjis,   // bytes that are no Shift-JIS character
+    shifted_dot,    // a '＠' straddling two cells
+    not_a_dot,      // a cell neither '＠' nor '　'
+    short_row,      // fewer than sixteen bytes of cells
+    dropped_glyph,  // lines that never make a glyph
+    no_header,      // a line that takes the header's place
+    bad_code,       // a header without a hexadecimal code
+    duplicate_code,
+    code_order,     // a code lower than the one before
+    missing_code,   // a gap inside a run of codes
+    row_remark,     // a row remarked with another row's number
+    after_ctrl_z,   // bytes after the Ctrl-Z that ends the input
+    nul_byte,       // a NUL ends its line's text
+    lone_cr,        // a CR that ends no line
+};
+
+enum class severity { warning, error };
+
+struct diagnostic_name {
+    diagnostic_kind kind;
+    std::string_view name; // for -W
+    severity level;
+};
+
+inline constexpr std::array<diagnostic_name, 16> diagnostic_names = {{
+    {diagnostic_kind::utf8, "utf8", severity::error},
+    {diagnostic_kind::no_dots, "no-dots", severity::warning},
+    {diagnostic_kind::invalid_sjis, "invalid-sjis", severity::warning},
+    {diagnostic_kind::shifted_dot, "shifted-dot", severity::warning},
+    {diagnostic_kind::not_a_dot, "not-a-dot", severity::warning},
+    {diagnostic_kind::short_row, "short-row", severity::warning},
+    {diagnostic_kind::dropped_glyph, "dropped-glyph", severity::warning},
+    {diagnostic_kind::no_header, "no-header", severity::warning},
+    {diagnostic_kind::bad_code, "bad-code", severity::warning},
+    {diagnostic_kind::duplicate_code, "duplicate-code", severity::warning},
+    {diagnostic_kind::code_order, "code-order", severity::warning},
+    {diagnostic_kind::missing_code, "missing-code", severity::warning},
+    {diagnostic_kind::row_remark, "row-remark", severity::warning},
+    {diagnostic_kind::after_ctrl_z, "after-ctrl-z", severity::warning},
+    {diagnostic_kind::nul_byte, "nul-byte", severity::warning},
+    {diagnostic_kind::lone_cr, "lone-cr", severity::warning},
+}};
+
+inline constexpr std::size_t diagnostic_kinds = diagnostic_names.size();
+
+// What a diagnostic points at and says. `message` and `quoted` are
+// Shift-JIS; `quoted` is the line as dotasm reads it.
+struct diagnostic {
+    diagnostic_kind kind;
+    long line = 0;           // from 1
+    std::size_t column = 1;  // the byte offset in the line plus one
+    std::string message;
+    std::string quoted;
+};
+
+const diagnostic_name &name_of(diagnostic_kind kind);
+
+// The kind a -W name stands for; false for no such name.
+bool kind_named(std::string_view name, diagnostic_kind &kind);
+
+// Everything after the file name: ":LINE:COLUMN: warning: MESSAGE [-WNAME]",
+// the quoted line and the caret line, each ending with an LF. `as_error`
+// makes a warning an error.
+std::string diagnostic_text(const diagnostic &d, bool as_error);
+
+// The file name unconverted, then diagnostic_text.
+void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error);

@@ -1,0 +1,285 @@
+// The checks of a whole font source: each line as it comes, each glyph as
+// it is completed or dropped, and the file at its end. The diagnostics of
+// a glyph's lines wait until the glyph is complete, so that the rows of a
+// glyph that dotasm drops are not told of as if they counted.
+#include "font_checks.h"
+
+#include "encoding_checks.h"
+#include "glyph_grouping.h"
+#include "row_checks.h"
+#include "shift_jis.h"
+#include "source_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The printable ASCII run and the katakana run: a code missing inside
+// either moves every later glyph.
+struct code_run {
+    int first, last;
+};
+constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
+
+std::string hex_code(int code)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", code);
+    return text;
+}
+
+std::string number(long n)
+{
+    return std::to_string(n);
+}
+
+diagnostic at_line(diagnostic_kind kind, long line, std::size_t column, std::string message, std::string quoted)
+{
+    return {kind, line, column, std::move(message), std::move(quoted)};
+}
+
+bool is_header(std::string_view text)
+{
+    return is_header_line({text, true, false});
+}
+
+// How the messages name the glyph whose first line is `first_text`.
+std::string glyph_name(std::string_view first_text, long first_line)
+{
+    if (is_header(first_text))
+        return "glyph '" + std::string(first_text) + "'";
+    return "the glyph from line " + number(first_line);
+}
+
+bool is_row_kind(diagnostic_kind kind)
+{
+    return kind == diagnostic_kind::shifted_dot || kind == diagnostic_kind::not_a_dot ||
+           kind == diagnostic_kind::short_row || kind == diagnostic_kind::row_remark;
+}
+
+// The glyph's diagnostics, in line order, become ready.
+void flush_group(font_checker &checker)
+{
+    std::stable_sort(checker.group.begin(), checker.group.end(), [](const diagnostic &a, const diagnostic &b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    for (diagnostic &d : checker.group)
+        checker.ready.push_back(std::move(d));
+    checker.group.clear();
+    checker.remark_warned = false;
+}
+
+std::string drop_message(const dropped_glyph &dropped, std::string_view header, bool ctrl_z)
+{
+    bool has_header = is_header(dropped.first_text);
+    std::string name = glyph_name(dropped.first_text, dropped.first_line);
+    std::string rows = number(dropped.lines_read - 1);
+    if (dropped.reason == drop_reason::header_came) {
+        if (has_header)
+            return "header '" + std::string(header) + "' comes after only " + rows + " of the 8 rows of " + name +
+                   " (line " + number(dropped.first_line) + "): dotasm drops that glyph";
+        return "header '" + std::string(header) + "' comes after " + number(dropped.lines_read) +
+               " lines without a header from line " + number(dropped.first_line) +
+               " (a stray ninth row?): dotasm drops them";
+    }
+    std::string end = ctrl_z ? "the Ctrl-Z that ends the input" : "the end of the input";
+    if (has_header)
+        return name + " has only " + rows + " of its 8 rows before " + end + ": dotasm drops it";
+    return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end +
+           ": dotasm drops them";
+}
+
+// The lines of a dropped glyph count for nothing but their bytes.
+void drop_group(font_checker &checker, const font_source &source, const source_line *header)
+{
+    std::erase_if(checker.group, [](const diagnostic &d) { return is_row_kind(d.kind); });
+    const dropped_glyph &dropped = source.dropped;
+    std::string message = drop_message(dropped, header ? std::string_view(header->text) : "", source.ended_at_ctrl_z);
+    if (header)
+        checker.group.push_back(at_line(diagnostic_kind::dropped_glyph, header->number, 1, message, header->text));
+    else
+        checker.group.push_back(
+            at_line(diagnostic_kind::dropped_glyph, dropped.first_line, 1, message, dropped.first_text));
+    flush_group(checker);
+}
+
+void check_gap(font_checker &checker, const font_glyph &glyph)
+{
+    std::string missing;
+    for (const code_run &run : code_runs) {
+        int first = std::max(run.first, checker.highest_code + 1), last = std::min(run.last, glyph.code - 1);
+        if (first > last)
+            continue;
+        if (!missing.empty())
+            missing += " and ";
+        missing += first == last ? hex_code(first) : hex_code(first) + " to " + hex_code(last);
+    }
+    if (missing.empty())
+        return;
+    checker.group.push_back(at_line(diagnostic_kind::missing_code, glyph.line[0], 2,
+                                    "no glyph for " + missing + " between '" + checker.highest_text + "' (line " +
+                                        number(checker.highest_code_line) +
+                                        ") and this one: ANK8H.FNT has no index, the table is in file order, so "
+                                        "this glyph and every later one move up by the missing places",
+                                    glyph.text[0]));
+}
+
+void check_code(font_checker &checker, const font_glyph &glyph)
+{
+    const std::string &header = glyph.text[0];
+    long line = glyph.line[0];
+    if (glyph.code < 0) {
+        checker.group.push_back(at_line(diagnostic_kind::bad_code, line, 2,
+                                        "header '" + header + "' has no hexadecimal code after ':': dotasm places "
+                                        "the glyph by its order in the file alone",
+                                        header));
+        return;
+    }
+    auto code = static_cast<std::size_t>(glyph.code);
+    if (long earlier = checker.code_line[code]; earlier != 0) {
+        checker.group.push_back(at_line(diagnostic_kind::duplicate_code, line, 2,
+                                        "code " + hex_code(glyph.code) + " is already drawn at line " +
+                                            number(earlier) + ": dotasm writes both glyphs, and every glyph after "
+                                            "this one sits one place later in the table",
+                                        header));
+    } else if (glyph.code < checker.highest_code) {
+        checker.group.push_back(at_line(diagnostic_kind::code_order, line, 2,
+                                        "code " + hex_code(glyph.code) + " comes after " +
+                                            hex_code(checker.highest_code) + " (line " +
+                                            number(checker.highest_code_line) +
+                                            "): ANK8H.FNT has no index and keeps the file's order, so this glyph "
+                                            "is not at its code's place in the table",
+                                        header));
+    } else if (checker.highest_code >= 0) {
+        check_gap(checker, glyph);
+    }
+    if (checker.code_line[code] == 0)
+        checker.code_line[code] = line;
+    if (glyph.code > checker.highest_code) {
+        checker.highest_code = glyph.code;
+        checker.highest_code_line = line;
+        checker.highest_text = header;
+    }
+}
+
+void check_glyph(font_checker &checker, const font_glyph &glyph)
+{
+    checker.glyphs++;
+    if (is_header(glyph.text[0])) {
+        check_code(checker, glyph);
+        return;
+    }
+    checker.group.push_back(at_line(diagnostic_kind::no_header, glyph.line[0], 1,
+                                    "this line is no header, but dotasm takes it for one: its text becomes the "
+                                    "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
+                                    "missing header?)",
+                                    glyph.text[0]));
+}
+
+void check_row_line(font_checker &checker, const font_source &source, const source_line &line)
+{
+    if (checker.first_row_line == 0) {
+        checker.first_row_line = line.number;
+        checker.first_row_text = line.text;
+    }
+    row_context context{glyph_name(source.glyph.text[0], source.glyph.line[0]), line.slot - 1,
+                        !checker.file_is_utf8, !checker.remark_warned};
+    if (check_row(context, line, checker.group))
+        checker.remark_warned = true;
+}
+
+} // namespace
+
+void check_start(font_checker &checker, std::string_view file_name)
+{
+    checker = font_checker{};
+    checker.file_name = file_name;
+}
+
+void check_line(font_checker &checker, const font_source &source, const source_line &line)
+{
+    checker.last_text = line.text;
+    if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
+        check_dropped_bytes(line, checker.ready);
+        return;
+    }
+    if (source.group_dropped)
+        drop_group(checker, source, &line);
+    if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
+        checker.any_dot = true;
+    check_encoding(line, checker.file_name, checker.file_is_utf8, checker.group);
+    check_dropped_bytes(line, checker.group);
+    if (line.slot > 0)
+        check_row_line(checker, source, line);
+    if (source.glyph_completed) {
+        check_glyph(checker, source.glyph);
+        flush_group(checker);
+    }
+}
+
+void check_end(font_checker &checker, const font_source &source)
+{
+    if (source.group_dropped)
+        drop_group(checker, source, nullptr);
+    if (source.crs_at_end > 0)
+        checker.ready.push_back(at_line(diagnostic_kind::lone_cr, source.lines_read + 1, 1,
+                                        "a CR that ends no line stood here: dotasm removes it", ""));
+    if (source.ended_at_ctrl_z && source.bytes_after_ctrl_z > 0) {
+        bool on_last_line = source.ctrl_z_line == source.lines_read;
+        checker.ready.push_back(at_line(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
+                                        "a Ctrl-Z ends the input here: dotasm never reads the " +
+                                            number(static_cast<long>(source.bytes_after_ctrl_z)) +
+                                            (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
+                                        on_last_line ? checker.last_text : ""));
+    }
+    if (checker.glyphs > 0 && !checker.any_dot && !checker.file_is_utf8)
+        checker.ready.push_back(at_line(diagnostic_kind::no_dots, checker.first_row_line, 1,
+                                        "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
+                                        "as clear",
+                                        checker.first_row_text));
+}
+
+namespace {
+
+bool check_all(font_source &source, font_checker &checker)
+{
+    source_line line;
+    read_result got;
+    while ((got = read_source_line(source, line)) == read_result::line)
+        check_line(checker, source, line);
+    check_end(checker, source);
+    return got != read_result::read_error;
+}
+
+} // namespace
+
+std::vector<diagnostic> check_font_bytes(std::string_view bytes)
+{
+    font_source source;
+    source_open(source, memory_source(bytes));
+    font_checker checker;
+    check_start(checker, "font.txt");
+    check_all(source, checker);
+    return std::move(checker.ready);
+}
+
+bool check_font_file(const std::string &path, std::vector<diagnostic> &diagnostics, std::string &error)
+{
+    int fd = open_source_file(path, error);
+    if (fd < 0)
+        return false;
+    font_source source;
+    source_open(source, descriptor_source(fd));
+    font_checker checker;
+    check_start(checker, path);
+    bool read = check_all(source, checker);
+    int read_errno = errno;
+    close_source_file(source.in, fd);
+    diagnostics = std::move(checker.ready);
+    if (!read)
+        error = std::strerror(read_errno);
+    return read;
+}

@@ -1,0 +1,43 @@
+// The checks of dotfont check: what dotasm will silently get wrong in a
+// font source, found line by line as the font source is read, one glyph
+// at a time.
+#pragma once
+
+#include "diagnostics.h"
+#include "font_source.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct font_checker {
+    std::string file_name;          // for the conversion command that a UTF-8 file needs
+    std::vector<diagnostic> ready;  // in the order they are to be shown
+    std::vector<diagnostic> group;  // of the lines of the glyph being gathered
+    long glyphs = 0;                // completed
+    bool file_is_utf8 = false;
+    bool any_dot = false;
+    long first_row_line = 0;        // where to point when no '＠' comes
+    std::string first_row_text;
+    bool remark_warned = false;     // in this glyph
+    std::array<long, 256> code_line{}; // the first glyph with each code; 0 for none
+    int highest_code = -1;
+    long highest_code_line = 0;
+    std::string highest_text;       // its header
+    std::string last_text;          // of the last line read
+};
+
+void check_start(font_checker &checker, std::string_view file_name);
+// After each read_source_line that gave a line: adds to checker.ready
+// what it tells.
+void check_line(font_checker &checker, const font_source &source, const source_line &line);
+// After the end of the input.
+void check_end(font_checker &checker, const font_source &source);
+
+// Every diagnostic for a font source, in the order dotfont check shows
+// them: for dotfont sheet, which frames the glyphs they point at, and for
+// the tests.
+std::vector<diagnostic> check_font_bytes(std::string_view bytes);
+// The same for a file; false, with the reason in `error`, when it cannot
+// be read.
+bool check_font_file(const std::string &path, std::vector<diagnostic> &diagnostics, std::string &error);

@@ -1,0 +1,170 @@
+// The font source read through the DOS input stream and the grouping rules
+// that dotasm uses, one line at a time, without dotasm's fast path.
+#include "font_source.h"
+
+#include "glyph_grouping.h"
+#include "row_packing.h"
+
+namespace {
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool ends_code(std::string_view rest)
+{
+    return rest.empty() || rest.front() == ' ' || rest.front() == '\t' || rest.front() == ';';
+}
+
+// Takes the line and the further pieces of it into `line`.
+read_result read_whole_line(font_source &source, source_line &line)
+{
+    line.text.clear();
+    line.crs_removed = 0;
+    line.cut_at_nul = false;
+    dos_line piece;
+    for (;;) {
+        read_result got = dos_read_line_noted(source.in, piece);
+        if (got != read_result::line) {
+            if (got == read_result::end_of_input)
+                source.crs_at_end = source.in.notes.crs_removed;
+            return got;
+        }
+        const dos_line_notes &notes = source.in.notes;
+        if (notes.crs_removed > 0 && line.crs_removed == 0)
+            line.first_cr_at = line.text.size() + notes.first_cr_at;
+        line.crs_removed += notes.crs_removed;
+        line.cut_at_nul = line.cut_at_nul || notes.cut_at_nul;
+        line.text += piece.text; // after a NUL, only the empty last piece comes
+        if (!piece.continues) {
+            line.has_lf = piece.has_lf;
+            return read_result::line;
+        }
+    }
+}
+
+dos_line as_dos_line(const source_line &line)
+{
+    return {line.text, line.has_lf, false};
+}
+
+void finish_glyph(font_glyph &glyph)
+{
+    for (std::size_t row = 0; row < glyph.rows.size(); row++)
+        glyph.rows[row] = encode_row(glyph.text[row + 1]);
+    glyph.code = header_code(glyph.text[0]);
+}
+
+// The unfinished glyph in the slots before `row_ct`, as dropped.
+dropped_glyph unfinished(const font_source &source, drop_reason reason, long next_header_line)
+{
+    return {source.glyph.text[0], source.glyph.line[0], static_cast<int>(source.row_ct), reason, next_header_line};
+}
+
+void group_line(font_source &source, source_line &line)
+{
+    dos_line as_read = as_dos_line(line);
+    if (is_blank_line(as_read)) {
+        line.kind = line_kind::blank;
+        return;
+    }
+    line.kind = is_header_line(as_read) ? line_kind::header : line_kind::row;
+    if (glyph_dropped_by(source.row_ct, as_read)) {
+        source.group_dropped = true;
+        source.dropped = unfinished(source, drop_reason::header_came, line.number);
+    }
+    line.slot = glyph_slot(source.row_ct, as_read);
+    source.glyph.text[line.slot] = line.text;
+    source.glyph.line[line.slot] = line.number;
+    if (glyph_completed_at(line.slot)) {
+        finish_glyph(source.glyph);
+        source.glyph_completed = true;
+    }
+    source.row_ct = slot_after(line.slot);
+}
+
+// Where the Ctrl-Z that ended the input stood: after the last line's LF,
+// or after its text.
+// The bytes that the input stream did not read after the Ctrl-Z.
+long long count_unread(byte_source &bytes)
+{
+    char scratch[16 * 1024];
+    long long count = 0;
+    for (long n; (n = source_read(bytes, scratch, sizeof scratch)) > 0;)
+        count += n;
+    return count;
+}
+
+void note_ctrl_z(font_source &source)
+{
+    source.ended_at_ctrl_z = true;
+    source.bytes_after_ctrl_z = static_cast<long long>(source.in.read_past_ctrl_z) + count_unread(source.in.source);
+    if (source.lines_read == 0 || source.last_has_lf) {
+        source.ctrl_z_line = source.lines_read + 1;
+        source.ctrl_z_column = 1;
+    } else {
+        source.ctrl_z_line = source.lines_read;
+        source.ctrl_z_column = source.last_width + 1;
+    }
+}
+
+void note_end(font_source &source)
+{
+    if (source.ended)
+        return;
+    source.ended = true;
+    if (source.in.ctrl_z)
+        note_ctrl_z(source);
+    if (source.row_ct != 0) {
+        source.group_dropped = true;
+        source.dropped = unfinished(source, drop_reason::end_of_input, 0);
+    }
+}
+
+} // namespace
+
+void source_open(font_source &source, byte_source bytes)
+{
+    dos_input in = std::move(source.in);
+    source = font_source{};
+    source.in = std::move(in);
+    dos_open(source.in, bytes);
+}
+
+read_result read_source_line(font_source &source, source_line &line)
+{
+    source.glyph_completed = false;
+    source.group_dropped = false;
+    read_result got = read_whole_line(source, line);
+    if (got != read_result::line) {
+        note_end(source);
+        return got;
+    }
+    // Every line but the last ends with an LF or at a NUL, whose line's LF
+    // is dropped with its tail.
+    line.number = ++source.lines_read;
+    source.last_has_lf = line.has_lf;
+    source.last_width = line.text.size() + line.crs_removed;
+    group_line(source, line);
+    return got;
+}
+
+int header_code(std::string_view text)
+{
+    if (text.size() < 2 || text[0] != ':')
+        return -1;
+    int code = 0;
+    std::size_t digits = 0;
+    for (; digits < 2 && 1 + digits < text.size() && hex_digit(text[1 + digits]) >= 0; digits++)
+        code = code * 16 + hex_digit(text[1 + digits]);
+    if (digits == 0 || !ends_code(text.substr(1 + digits)))
+        return -1;
+    return code;
+}

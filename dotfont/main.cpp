@@ -1,0 +1,72 @@
+// dotfont: tells the person drawing a font for dotasm what dotasm will make
+// of it. `dotfont SUBCOMMAND [options] FILE...`; each subcommand is a file
+// of its own.
+#include "exit_status.h"
+#include "platform.h"
+#include "subcommands.h"
+#include "usage.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view main_help =
+    "Usage: dotfont SUBCOMMAND [options] FILE...\n"
+    "Check and list 8x8 font sources drawn for dotasm.\n"
+    "\n"
+    "Subcommands:\n"
+    "  check   report what dotasm will silently get wrong in font sources\n"
+    "  list    list the glyphs that dotasm writes, with their row bytes\n"
+    "  help    show this help, or a subcommand's: dotfont help SUBCOMMAND\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "dotfont SUBCOMMAND --help shows the options of a subcommand.\n";
+
+constexpr std::string_view version_text = "dotfont " DOTFONT_VERSION "\n";
+
+// Memory runs out in one place: the message, and the exit handlers run.
+[[noreturn]] void out_of_memory()
+{
+    file_error("dotfont", "not enough memory");
+    std::exit(exit_trouble);
+}
+
+int run_subcommand(std::string_view name, int argc, char **argv)
+{
+    if (name == "check")
+        return run_check(argc, argv);
+    if (name == "list")
+        return run_list(argc, argv);
+    return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
+}
+
+// dotfont help [SUBCOMMAND]
+int run_help(int argc, char **argv)
+{
+    if (argc < 2)
+        return print_help(main_help);
+    char help_option[] = "--help";
+    char *help_argv[] = {argv[1], help_option, nullptr};
+    return run_subcommand(argv[1], 2, help_argv);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::set_new_handler(out_of_memory);
+    platform_start();
+    if (argc < 2)
+        return usage_error({}, "a subcommand is needed: dotfont SUBCOMMAND [options] FILE...");
+    std::string_view first = argv[1];
+    if (first == "--help" || first == "help")
+        return run_help(argc - 1, argv + 1);
+    if (first == "--version")
+        return print_help(version_text);
+    return run_subcommand(first, argc - 1, argv + 1);
+}

@@ -1,0 +1,98 @@
+// The option parser.
+#include "options.h"
+
+namespace {
+
+parsed_arg failure(std::string error)
+{
+    return {arg_kind::error, nullptr, {}, std::move(error)};
+}
+
+const option_spec *find_long(std::span<const option_spec> specs, std::string_view name)
+{
+    for (const option_spec &spec : specs)
+        if (!spec.long_name.empty() && spec.long_name == name)
+            return &spec;
+    return nullptr;
+}
+
+const option_spec *find_short(std::span<const option_spec> specs, char name)
+{
+    for (const option_spec &spec : specs)
+        if (spec.short_name != 0 && spec.short_name == name)
+            return &spec;
+    return nullptr;
+}
+
+// The value of an option that takes one and was given none in its own
+// argument: the next argument, whatever it looks like.
+bool take_next_value(option_parser &parser, parsed_arg &arg)
+{
+    if (parser.next >= parser.argc)
+        return false;
+    arg.value = parser.argv[parser.next++];
+    return true;
+}
+
+parsed_arg long_option(option_parser &parser, std::span<const option_spec> specs, std::string_view body)
+{
+    std::size_t equals = body.find('=');
+    std::string_view name = body.substr(0, equals);
+    const option_spec *spec = find_long(specs, name);
+    if (!spec)
+        return failure("unknown option '--" + std::string(name) + "'");
+    parsed_arg arg{arg_kind::option, spec, {}, {}};
+    if (equals != std::string_view::npos) {
+        if (!spec->takes_value)
+            return failure("option '--" + std::string(name) + "' takes no value");
+        arg.value = body.substr(equals + 1);
+    } else if (spec->takes_value && !take_next_value(parser, arg)) {
+        return failure("option '--" + std::string(name) + "' needs a value");
+    }
+    return arg;
+}
+
+parsed_arg short_option(option_parser &parser, std::span<const option_spec> specs)
+{
+    char name = parser.grouped.front();
+    parser.grouped.remove_prefix(1);
+    const option_spec *spec = find_short(specs, name);
+    if (!spec)
+        return failure(std::string("unknown option '-") + name + "'");
+    parsed_arg arg{arg_kind::option, spec, {}, {}};
+    if (!spec->takes_value)
+        return arg;
+    if (!parser.grouped.empty()) { // "-ovalue"
+        arg.value = parser.grouped;
+        parser.grouped = {};
+    } else if (!take_next_value(parser, arg)) {
+        return failure(std::string("option '-") + name + "' needs a value");
+    }
+    return arg;
+}
+
+} // namespace
+
+option_parser start_options(int argc, char **argv)
+{
+    return {argc, argv, 1, {}, false};
+}
+
+parsed_arg next_arg(option_parser &parser, std::span<const option_spec> specs)
+{
+    if (!parser.grouped.empty())
+        return short_option(parser, specs);
+    if (parser.next >= parser.argc)
+        return {};
+    std::string_view arg = parser.argv[parser.next++];
+    if (parser.options_ended || arg == "-" || !arg.starts_with('-'))
+        return {arg_kind::operand, nullptr, arg, {}};
+    if (arg == "--") {
+        parser.options_ended = true;
+        return next_arg(parser, specs);
+    }
+    if (arg.starts_with("--"))
+        return long_option(parser, specs, arg.substr(2));
+    parser.grouped = arg.substr(1);
+    return short_option(parser, specs);
+}

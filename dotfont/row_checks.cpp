@@ -1,0 +1,138 @@
+// Row checks. A row's first sixteen bytes are its eight cells of two bytes;
+// dotasm sets a dot only where a cell holds '＠'.
+#include "row_checks.h"
+
+#include "row_packing.h"
+#include "shift_jis.h"
+
+namespace {
+
+constexpr std::size_t row_cells_bytes = 2 * cells_per_row;
+
+// What the walk through a row's cells found: the first of each fault and
+// how many.
+struct cell_walk {
+    std::size_t shifted = 0, first_shifted = 0, shifter = 0;
+    std::size_t strange = 0, first_strange = 0, strange_size = 0;
+};
+
+bool is_char(std::string_view text, std::size_t at, std::string_view c)
+{
+    return text.substr(at, c.size()) == c;
+}
+
+cell_walk walk_cells(std::string_view text)
+{
+    cell_walk walk;
+    std::size_t last_shift = 0; // the one-byte character after which the offset turned odd
+    for (std::size_t at = 0; at < text.size() && at < row_cells_bytes;) {
+        std::size_t size = sjis_char_size(text, at);
+        if (size == 2 && is_char(text, at, full_width_at)) {
+            if (at % 2 != 0 && walk.shifted++ == 0) {
+                walk.first_shifted = at;
+                walk.shifter = last_shift;
+            }
+        } else if (size != 0 && !is_char(text, at, full_width_space) && text[at] != ' ' && walk.strange++ == 0) {
+            walk.first_strange = at;
+            walk.strange_size = size;
+        }
+        std::size_t step = size == 0 ? 1 : size; // an invalid byte is told of by the encoding check
+        if (step == 1 && at % 2 == 0)
+            last_shift = at;
+        at += step;
+    }
+    return walk;
+}
+
+std::string row_name(const row_context &context)
+{
+    return "row " + std::to_string(context.row) + " of " + context.glyph;
+}
+
+std::string number(std::size_t n)
+{
+    return std::to_string(n);
+}
+
+diagnostic at_line(diagnostic_kind kind, const source_line &line, std::size_t offset, std::string message)
+{
+    return {kind, line.number, offset + 1, std::move(message), line.text};
+}
+
+std::string cell_after(std::size_t offset)
+{
+    std::size_t cell = offset / 2 + 1;
+    return cell < cells_per_row ? "cells " + number(cell) + " and " + number(cell + 1) : "cell 8 and the remark";
+}
+
+void check_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    cell_walk walk = walk_cells(line.text);
+    if (walk.shifted > 0) {
+        std::string more = walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' so in this row)" : "";
+        out.push_back(at_line(diagnostic_kind::shifted_dot, line, walk.first_shifted,
+                              row_name(context) + " has a '\x81\x97' at column " + number(walk.first_shifted + 1) +
+                                  ", which straddles " + cell_after(walk.first_shifted) +
+                                  ": dotasm reads a clear dot; the one-byte " +
+                                  describe_char(line.text, walk.shifter, sjis_char_size(line.text, walk.shifter)) +
+                                  " at column " + number(walk.shifter + 1) + " shifted the row" + more));
+    }
+    if (walk.strange > 0) {
+        std::string more = walk.strange > 1 ? " (" + number(walk.strange) + " such cells in this row)" : "";
+        out.push_back(at_line(diagnostic_kind::not_a_dot, line, walk.first_strange,
+                              row_name(context) + " has " +
+                                  describe_char(line.text, walk.first_strange, walk.strange_size) + " in cell " +
+                                  number(walk.first_strange / 2 + 1) +
+                                  ": dotasm sets a dot only for '\x81\x97' and reads this cell as clear" + more));
+    }
+}
+
+void check_length(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    std::size_t size = line.text.size();
+    if (size >= row_cells_bytes)
+        return;
+    std::size_t first_missing = size / 2 + 1;
+    std::string cells = first_missing == cells_per_row ? "cell 8" : "cells " + number(first_missing) + " to 8";
+    out.push_back(at_line(diagnostic_kind::short_row, line, size,
+                          row_name(context) + " has only " + number(size) + " of its 16 bytes: dotasm reads " +
+                              cells + " as clear"));
+}
+
+// The number N of a remark "; N", where the row's text has one.
+bool remark_number(std::string_view text, std::size_t &value, std::size_t &at)
+{
+    std::size_t semicolon = text.find(';'); // never the second byte of a Shift-JIS character
+    if (semicolon == std::string_view::npos)
+        return false;
+    at = semicolon + 1;
+    while (at < text.size() && text[at] == ' ')
+        at++;
+    std::size_t digits = at;
+    value = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits - at < 4; digits++)
+        value = value * 10 + static_cast<std::size_t>(text[digits] - '0');
+    return digits > at && (digits == text.size() || text[digits] == ' ' || text[digits] == '\t');
+}
+
+bool check_remark(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    std::size_t value = 0, at = 0;
+    if (!remark_number(line.text, value, at) || value == context.row)
+        return false;
+    out.push_back(at_line(diagnostic_kind::row_remark, line, at,
+                          "the remark says row " + number(value) + ", but this line is " + row_name(context) +
+                              ": a row above it is missing or one too many, and dotasm takes the rows in the "
+                              "order they stand"));
+    return true;
+}
+
+} // namespace
+
+bool check_row(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    if (context.check_cells)
+        check_cells(context, line, out);
+    check_length(context, line, out);
+    return context.check_remark && check_remark(context, line, out);
+}

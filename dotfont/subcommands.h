@@ -1,0 +1,6 @@
+// The subcommands, each in a file of its own. argv[0] is the subcommand's
+// name; each returns the exit status and answers --help itself.
+#pragma once
+
+int run_check(int argc, char **argv);
+int run_list(int argc, char **argv);

@@ -1,0 +1,17 @@
+// What the subcommands say about their command lines.
+#pragma once
+
+#include "options.h"
+
+#include <string_view>
+
+// Prints "dotfont SUBCOMMAND: ERROR" (without a subcommand, "dotfont:
+// ERROR") and a pointer to --help on standard error; returns exit_trouble.
+int usage_error(std::string_view subcommand, std::string_view error);
+
+// Prints a help text on standard output; returns exit_clean, or
+// exit_trouble when it cannot be written.
+int print_help(std::string_view text);
+
+// Prints "dotfont: FILE: REASON" on standard error.
+void file_error(std::string_view path, std::string_view reason);
