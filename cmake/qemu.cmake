@@ -1,7 +1,8 @@
 # qemu-user runs the built programs of a Linux cross build: the tests
-# through CMake's emulator, and the end-to-end tests through dotasm-qemu,
-# which they run in place of the binary (a program under qemu-user starts
-# others natively, so the one it starts must bring qemu along).
+# through CMake's emulator, and the end-to-end tests through dotasm-qemu
+# and dotfont-qemu, which they run in place of the binaries (a program
+# under qemu-user starts others natively, so the one it starts must bring
+# qemu along).
 find_program(QEMU_PROGRAM qemu-${CMAKE_SYSTEM_PROCESSOR} REQUIRED)
 # The root that qemu-user takes as /, made by tests/make_qemu_root.sh.
 set(DOTASM_QEMU_LD_PREFIX ${CMAKE_BINARY_DIR}/qemu-root CACHE PATH "Where qemu-user finds the dynamic loader and libraries")
@@ -10,7 +11,11 @@ if(NOT EXISTS ${DOTASM_QEMU_LD_PREFIX}/lib)
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qemu-run.in ${CMAKE_BINARY_DIR}/qemu-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/dotasm-qemu
-  CONTENT "#!/bin/sh\nexec '${CMAKE_BINARY_DIR}/qemu-run' '$<TARGET_FILE:dotasm>' \"$@\"\n"
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+foreach(program dotasm dotfont)
+  if(TARGET ${program})
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/${program}-qemu
+      CONTENT "#!/bin/sh\nexec '${CMAKE_BINARY_DIR}/qemu-run' '$<TARGET_FILE:${program}>' \"$@\"\n"
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/qemu-run)

@@ -9,7 +9,7 @@
 # the unpacked folder against those of a build.
 # Usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD
 # REFERENCE_BUILD is a Linux build of the same source (dotasm,
-# bench/generate_font). WINEPREFIX, when set, is a Wine prefix to use.
+# dotfont/dotfont, bench/generate_font). WINEPREFIX, when set, is a Wine prefix to use.
 set -euo pipefail
 packages=$(cd "${1:?usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD}" && pwd)
 reference=$(cd "${2:?usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD}" && pwd)
@@ -48,16 +48,22 @@ done
 dpkg --root="$root" -i "$deb"
 expect_files "$root/usr" "the .deb" <<'LIST'
 bin/dotasm
+bin/dotfont
 share/doc/dotasm/changelog.gz
 share/doc/dotasm/copyright
 share/doc/dotasm/examples/ascii_kana8x8.txt
 share/man/man1/dotasm.1.gz
+share/man/man1/dotfont.1.gz
 LIST
 zcat "$root/usr/share/man/man1/dotasm.1.gz" | cmp - "$source_dir/src/dotasm.1" || fail "dotasm.1.gz is not the man page"
+zcat "$root/usr/share/man/man1/dotfont.1.gz" | cmp - "$source_dir/dotfont/dotfont.1" || fail "dotfont.1.gz is not the man page"
+[ "$("$root/usr/bin/dotfont" --version)" = "dotfont $version" ] || fail "dotfont does not tell version $version"
 zcat "$root/usr/share/doc/dotasm/changelog.gz" | head -n 1 | grep -q "^dotasm ($version) " ||
   fail "the changelog's last entry is not version $version"
 "$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$root/usr/bin/dotasm" "$reference/bench/generate_font" \
   "$root/usr/share/doc/dotasm/examples/ascii_kana8x8.txt"
+"$source_dir/tests/compare_dotfont_builds.sh" "$reference/dotfont/dotfont" "$root/usr/bin/dotfont" \
+  "$reference/bench/generate_font" "$root/usr/share/doc/dotasm/examples/ascii_kana8x8.txt"
 lintian --fail-on error,warning "$deb"
 dpkg --root="$root" -r dotasm
 [ -z "$(find "$root/usr" -mindepth 1 2>/dev/null)" ] || fail "removing the package left files behind"
@@ -72,6 +78,7 @@ dotasm-$version-win64/LICENSE.txt
 dotasm-$version-win64/README.txt
 dotasm-$version-win64/ascii_kana8x8.txt
 dotasm-$version-win64/dotasm.exe
+dotasm-$version-win64/dotfont.exe
 LIST
 cmp "$folder/README.txt" "$source_dir/README.md"
 cmp "$folder/LICENSE.txt" "$source_dir/LICENSE"
@@ -93,8 +100,12 @@ export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$scratch/wineprefix}
 wineboot -i
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$folder/dotasm.exe" >"$scratch/dotasm-zip"
-chmod +x "$scratch/dotasm-zip"
+for program in dotasm dotfont; do
+  printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$folder/$program.exe" >"$scratch/$program-zip"
+  chmod +x "$scratch/$program-zip"
+done
 "$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$scratch/dotasm-zip" "$reference/bench/generate_font" \
   "$folder/ascii_kana8x8.txt"
+"$source_dir/tests/compare_dotfont_builds.sh" "$reference/dotfont/dotfont" "$scratch/dotfont-zip" \
+  "$reference/bench/generate_font" "$folder/ascii_kana8x8.txt"
 echo "both packages work"

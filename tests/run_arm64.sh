@@ -20,5 +20,8 @@ ctest --test-dir build-arm64 --output-on-failure --no-tests=error -j "$jobs"
 
 # The native programs, the reference of the comparison.
 cmake -B build -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build -j "$jobs" --target dotasm generate_font
-tests/compare_builds.sh "$PWD/build/dotasm" "$PWD/build-arm64/dotasm-qemu" "$PWD/build/bench/generate_font" examples/ascii_kana8x8.txt
+cmake --build build -j "$jobs" --target dotasm dotfont generate_font
+tests/compare_builds.sh "$PWD/build/dotasm" "$PWD/build-arm64/dotasm-qemu" "$PWD/build/bench/generate_font" \
+  examples/ascii_kana8x8.txt
+tests/compare_dotfont_builds.sh "$PWD/build/dotfont/dotfont" "$PWD/build-arm64/dotfont-qemu" \
+  "$PWD/build/bench/generate_font" examples/ascii_kana8x8.txt

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs two builds of dotfont on the same command lines, each in a fresh
+# directory holding the same fonts, and compares their exit statuses,
+# standard output, standard error and every file left, byte for byte: the
+# sample font, generated fonts, fonts with faults that the check reports,
+# and wrong command lines.
+# Usage: compare_dotfont_builds.sh REFERENCE_BINARY OTHER_BINARY GENERATE_FONT SAMPLE
+set -euo pipefail
+reference=$1 other=$2 generate_font=$3 sample=$4
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fonts=$scratch/fonts
+mkdir -p "$fonts"
+cp "$sample" "$fonts/sample.txt"
+"$generate_font" 1 >"$fonts/generated1.txt"
+iconv -f CP932 -t UTF-8 "$sample" >"$fonts/utf8.txt"
+# A space before the first row of ':41': each of its dots straddles two cells.
+sed '/^:41/{n;s/^/ /}' "$sample" >"$fonts/shifted.txt"
+# The first glyph's last row gone: the next header drops it.
+sed '9d' "$sample" >"$fonts/short_glyph.txt"
+
+# One command line a case: NAME ARG...
+cases=$(cat <<'CASES'
+check-sample check sample.txt
+check-generated check generated1.txt
+check-utf8 check utf8.txt
+check-shifted check shifted.txt
+check-short-glyph check short_glyph.txt
+check-several check sample.txt shifted.txt short_glyph.txt
+check-missing check missing.txt
+list-sample list sample.txt
+list-generated list generated1.txt
+list-short-glyph list short_glyph.txt
+help --help
+check-help check --help
+version --version
+no-subcommand
+unknown-subcommand draw sample.txt
+unknown-option check --frobnicate sample.txt
+CASES
+)
+
+while read -r name args; do
+  for build in reference other; do
+    binary=$reference
+    [ "$build" = other ] && binary=$other
+    dir=$scratch/$name-$build
+    cp -r "$fonts" "$dir"
+    status=0
+    # shellcheck disable=SC2086 # the arguments of a case are words
+    (cd "$dir" && "$binary" $args >"$scratch/$name-$build.out" 2>"$scratch/$name-$build.err" </dev/null) ||
+      status=$?
+    echo "$status" >"$scratch/$name-$build.status"
+  done
+  for part in status out err; do
+    cmp "$scratch/$name-reference.$part" "$scratch/$name-other.$part" || { echo "$name: $part differs"; exit 1; }
+  done
+  diff -r "$scratch/$name-reference" "$scratch/$name-other" || { echo "$name: files differ"; exit 1; }
+done <<<"$cases"
+echo "both builds of dotfont agree"
