@@ -8,6 +8,7 @@
 #include "text_output.h"
 #include "usage.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -100,7 +101,7 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     std::string error;
     int fd = open_source_file(path, error);
     if (fd < 0) {
-        file_error(path, error);
+        file_error(err, path, error);
         return exit_trouble;
     }
     font_source source;
@@ -117,7 +118,7 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     int read_errno = errno;
     close_source_file(source.in, fd);
     if (got == read_result::read_error) {
-        file_error(path, std::strerror(read_errno));
+        file_error(err, path, std::strerror(read_errno));
         return exit_trouble;
     }
     check_end(checker, source);
@@ -128,32 +129,43 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     return counts.errors + counts.warnings > 0 ? exit_reported : exit_clean;
 }
 
-// False, after the usage error, for a command line that is wrong.
-int parse(int argc, char **argv, check_settings &settings)
+// What the command line asks for: a check, or an exit with a status
+// already decided (help shown, a usage error).
+struct command_line {
+    bool run_check;
+    int status;
+};
+
+command_line done(int status)
+{
+    return {false, status};
+}
+
+command_line parse(int argc, char **argv, check_settings &settings)
 {
     settings.enabled.fill(true);
     option_parser parser = start_options(argc, argv);
     for (parsed_arg arg; (arg = next_arg(parser, check_options)).kind != arg_kind::done;) {
         if (arg.kind == arg_kind::error)
-            return usage_error("check", arg.error);
+            return done(usage_error("check", arg.error));
         if (arg.kind == arg_kind::operand) {
             settings.fonts.emplace_back(arg.value);
         } else if (arg.option->short_name == 'W') {
             if (arg.value == "error")
                 settings.werror = true;
             else if (!set_warning(settings, arg.value))
-                return usage_error("check", "no diagnostics are named '" + std::string(arg.value) + "'");
+                return done(usage_error("check", "no diagnostics are named '" + std::string(arg.value) + "'"));
         } else if (arg.option->long_name == "werror") {
             settings.werror = true;
         } else if (arg.option->long_name == "quiet") {
             settings.quiet = true;
         } else {
-            return print_help(check_help) == exit_clean ? -1 : exit_trouble;
+            return done(print_help(check_help)); // --help
         }
     }
     if (settings.fonts.empty())
-        return usage_error("check", "no font source given");
-    return exit_clean;
+        return done(usage_error("check", "no font source given"));
+    return {true, exit_clean};
 }
 
 } // namespace
@@ -161,8 +173,8 @@ int parse(int argc, char **argv, check_settings &settings)
 int run_check(int argc, char **argv)
 {
     check_settings settings;
-    if (int status = parse(argc, argv, settings); status != exit_clean)
-        return status < 0 ? exit_clean : status;
+    if (command_line command = parse(argc, argv, settings); !command.run_check)
+        return command.status;
     text_output err;
     text_open(err, 2);
     int status = exit_clean;

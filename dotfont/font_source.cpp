@@ -151,7 +151,7 @@ read_result read_source_line(font_source &source, source_line &line)
     // is dropped with its tail.
     line.number = ++source.lines_read;
     source.last_has_lf = line.has_lf;
-    source.last_width = line.text.size() + line.crs_removed;
+    source.last_width = line.text.size();
     group_line(source, line);
     return got;
 }

@@ -30,7 +30,7 @@ struct font_source {
     dos_input in;
     long lines_read = 0;
     bool last_has_lf = false;     // of the last line read
-    std::size_t last_width = 0;   // its bytes before its line end
+    std::size_t last_width = 0;   // the bytes of its text
     std::size_t row_ct = 0;       // the slot for the next non-blank line
     font_glyph glyph;             // being gathered; whole when completed
     // Set by the last read_source_line:

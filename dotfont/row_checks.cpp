@@ -5,6 +5,8 @@
 #include "row_packing.h"
 #include "shift_jis.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t row_cells_bytes = 2 * cells_per_row;
@@ -21,11 +23,19 @@ bool is_char(std::string_view text, std::size_t at, std::string_view c)
     return text.substr(at, c.size()) == c;
 }
 
+// Where the row's cells end: at its sixteenth byte, or before, at its
+// remark or its end. A ';' is never the second byte of a Shift-JIS
+// character.
+std::size_t cells_end(std::string_view text)
+{
+    return std::min({text.size(), row_cells_bytes, text.find(';')});
+}
+
 cell_walk walk_cells(std::string_view text)
 {
     cell_walk walk;
     std::size_t last_shift = 0; // the one-byte character after which the offset turned odd
-    for (std::size_t at = 0; at < text.size() && at < row_cells_bytes;) {
+    for (std::size_t at = 0, end = cells_end(text); at < end;) {
         std::size_t size = sjis_char_size(text, at);
         if (size == 2 && is_char(text, at, full_width_at)) {
             if (at % 2 != 0 && walk.shifted++ == 0) {
@@ -89,14 +99,15 @@ void check_cells(const row_context &context, const source_line &line, std::vecto
 
 void check_length(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
-    std::size_t size = line.text.size();
+    std::size_t size = cells_end(line.text);
     if (size >= row_cells_bytes)
         return;
     std::size_t first_missing = size / 2 + 1;
     std::string cells = first_missing == cells_per_row ? "cell 8" : "cells " + number(first_missing) + " to 8";
+    std::string where = size < line.text.size() ? " before its remark" : "";
     out.push_back(at_line(diagnostic_kind::short_row, line, size,
-                          row_name(context) + " has only " + number(size) + " of its 16 bytes: dotasm reads " +
-                              cells + " as clear"));
+                          row_name(context) + " has only " + number(size) + " of the 16 bytes of its cells" + where +
+                              ": dotasm reads " + cells + " as clear"));
 }
 
 // The number N of a remark "; N", where the row's text has one.

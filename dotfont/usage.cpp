@@ -29,8 +29,13 @@ void file_error(std::string_view path, std::string_view reason)
 {
     text_output err;
     text_open(err, 2);
+    file_error(err, path, reason);
+    text_close(err);
+}
+
+void file_error(text_output &err, std::string_view path, std::string_view reason)
+{
     text_write(err, "dotfont: ");
     text_write_name(err, path);
     text_write(err, ": " + std::string(reason) + "\n");
-    text_close(err);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "options.h"
+#include "text_output.h"
 
 #include <string_view>
 
@@ -13,5 +14,7 @@ int usage_error(std::string_view subcommand, std::string_view error);
 // exit_trouble when it cannot be written.
 int print_help(std::string_view text);
 
-// Prints "dotfont: FILE: REASON" on standard error.
+// Prints "dotfont: FILE: REASON" on standard error, or on `err`, which is
+// standard error already open.
 void file_error(std::string_view path, std::string_view reason);
+void file_error(text_output &err, std::string_view path, std::string_view reason);

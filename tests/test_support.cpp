@@ -201,7 +201,7 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         redirect(STDERR_FILENO, run.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         set_up_console(options.console, run.out_path, console_pipe);
         limit_address_space(options.address_space);
-        execv(DOTASM_BINARY, argv.pointers.data());
+        execv(options.program.empty() ? DOTASM_BINARY : options.program.c_str(), argv.pointers.data());
         _exit(127);
     }
     if (console_pipe >= 0)
@@ -239,6 +239,12 @@ run_result run_dotasm(const scratch_dir &dir, const run_options &options)
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   const char *lang, interruption interrupt)
 {
+    return run_on_terminal(dir, DOTASM_BINARY, args, lang, interrupt);
+}
+
+run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
+                           const char *lang, interruption interrupt)
+{
     argument_vector argv(args);
     termios raw{};
     cfmakeraw(&raw);
@@ -250,7 +256,7 @@ run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std:
         unsetenv("LC_ALL");
         unsetenv("LC_CTYPE");
         setenv("LANG", lang, 1);
-        execv(DOTASM_BINARY, argv.pointers.data());
+        execv(program.c_str(), argv.pointers.data());
         _exit(127);
     }
     run_result result;

@@ -48,6 +48,7 @@ struct run_options {
     std::string stdin_path = "/dev/null"; // empty: no descriptor 0
     std::optional<std::string> stdin_pipe = std::nullopt; // bytes fed through a pipe instead
     std::size_t address_space = 0;          // a limit on the address space in bytes; 0: none
+    std::string program = {};               // the binary to run; empty: dotasm
 };
 
 struct run_result {
@@ -113,6 +114,9 @@ struct interruption {
 // that passes bytes unchanged, under the locale `lang`; returns the screen bytes.
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   const char *lang, interruption interrupt = {});
+// The same for another program, `program` its binary.
+run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
+                           const char *lang, interruption interrupt = {});
 
 // A red message line.
 std::string message(std::string_view text);
