@@ -15,11 +15,13 @@ namespace {
 
 constexpr std::string_view main_help =
     "Usage: dotfont SUBCOMMAND [options] FILE...\n"
-    "Check and list 8x8 font sources drawn for dotasm.\n"
+    "Check, list and show 8x8 font sources drawn for dotasm.\n"
     "\n"
     "Subcommands:\n"
     "  check   report what dotasm will silently get wrong in font sources\n"
     "  list    list the glyphs that dotasm writes, with their row bytes\n"
+    "  show    draw the glyphs in the terminal, or a text set in the font\n"
+    "  sheet   draw the glyphs as a PNG glyph sheet, with a text set in the font\n"
     "  help    show this help, or a subcommand's: dotfont help SUBCOMMAND\n"
     "\n"
     "  --help     show this help and exit\n"
@@ -44,6 +46,10 @@ int run_subcommand(std::string_view name, int argc, char **argv)
         return run_check(argc, argv);
     if (name == "list")
         return run_list(argc, argv);
+    if (name == "show")
+        return run_show(argc, argv);
+    if (name == "sheet")
+        return run_sheet(argc, argv);
     return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
 }
 

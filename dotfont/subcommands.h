@@ -4,3 +4,5 @@
 
 int run_check(int argc, char **argv);
 int run_list(int argc, char **argv);
+int run_show(int argc, char **argv);
+int run_sheet(int argc, char **argv);

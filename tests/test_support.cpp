@@ -158,6 +158,17 @@ void set_up_input(const run_options &options, const int (&pipe_fds)[2])
     }
 }
 
+void set_environment(const std::vector<std::string> &environment)
+{
+    for (const std::string &variable : environment) {
+        std::size_t equals = variable.find('=');
+        if (equals == std::string::npos)
+            unsetenv(variable.c_str());
+        else
+            setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+    }
+}
+
 void limit_address_space(std::size_t bytes)
 {
     rlimit limit{bytes, bytes};
@@ -201,7 +212,8 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         redirect(STDERR_FILENO, run.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         set_up_console(options.console, run.out_path, console_pipe);
         limit_address_space(options.address_space);
-        execv(options.program.empty() ? DOTASM_BINARY : options.program.c_str(), argv.pointers.data());
+        set_environment(options.environment);
+        execv(options.program ? options.program : DOTASM_BINARY, argv.pointers.data());
         _exit(127);
     }
     if (console_pipe >= 0)
@@ -236,29 +248,24 @@ run_result run_dotasm(const scratch_dir &dir, const run_options &options)
     return finish_dotasm(run);
 }
 
-run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
-                                  const char *lang, interruption interrupt)
+run_result run_on_terminal(const scratch_dir &dir, const terminal_options &options)
 {
-    return run_on_terminal(dir, DOTASM_BINARY, args, lang, interrupt);
-}
-
-run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
-                           const char *lang, interruption interrupt)
-{
-    argument_vector argv(args);
+    argument_vector argv(options.args);
     termios raw{};
     cfmakeraw(&raw);
+    winsize window{};
+    window.ws_row = 24;
+    window.ws_col = options.columns;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
+    pid_t pid = forkpty(&master, nullptr, &raw, options.columns ? &window : nullptr);
     if (pid == 0) {
         if (chdir(dir.work().c_str()) != 0)
             _exit(126);
-        unsetenv("LC_ALL");
-        unsetenv("LC_CTYPE");
-        setenv("LANG", lang, 1);
-        execv(program.c_str(), argv.pointers.data());
+        set_environment({"LC_ALL", "LC_CTYPE", "COLUMNS", "LANG=" + std::string(options.lang)});
+        execv(options.program ? options.program : DOTASM_BINARY, argv.pointers.data());
         _exit(127);
     }
+    const interruption &interrupt = options.interrupt;
     run_result result;
     if (interrupt.signal) {
         while (result.console.size() < interrupt.after_bytes) {
@@ -274,4 +281,10 @@ run_result run_on_terminal(const scratch_dir &dir, const std::string &program, c
     close(master);
     wait_for(pid, result);
     return result;
+}
+
+run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
+                                  const char *lang, interruption interrupt)
+{
+    return run_on_terminal(dir, {.args = args, .lang = lang, .interrupt = interrupt});
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr int console_descriptor = 1;
@@ -28,6 +29,12 @@ struct platform_argument {
 
 // The program's name and its arguments; after platform_start.
 std::vector<platform_argument> platform_arguments(int argc, char **argv);
+
+// Text from the command line, in the character set that the user's
+// locale gives it (the ANSI code page on Windows), as UTF-8; false when it
+// is not valid in that character set. The C locale's ASCII is taken as
+// UTF-8, as the system's own tools take it.
+bool platform_text_as_utf8(std::string_view text, std::string &utf8);
 
 // The font source opened for reading, or -1 when it cannot be read; a
 // directory is no font source.
@@ -54,6 +61,10 @@ long platform_write(int fd, const char *from, std::size_t size);
 bool platform_close(int fd);
 
 bool platform_is_terminal(int fd);
+
+// The width in columns of the terminal on fd; 0 when fd is no terminal or
+// does not tell.
+int platform_terminal_columns(int fd);
 
 // Whether the descriptor is the null device, under whatever name it was
 // reached: a console there needs no text built.

@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
 #include <initializer_list>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +91,25 @@ bool wait_until_writable(int fd)
     }
 }
 
+bool takes_text_as_is(const char *codeset)
+{
+    for (const char *name : {"UTF-8", "ANSI_X3.4-1968", "ASCII"})
+        if (std::strcmp(codeset, name) == 0)
+            return true;
+    return false;
+}
+
+bool convert_to_utf8(iconv_t converter, std::string_view text, std::string &utf8)
+{
+    std::string in(text);
+    utf8.assign(4 * text.size(), '\0'); // no character set's character needs more
+    char *from = in.data(), *to = utf8.data();
+    std::size_t left = in.size(), room = utf8.size();
+    bool converted = iconv(converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1);
+    utf8.resize(utf8.size() - room);
+    return converted;
+}
+
 } // namespace
 
 void platform_start()
@@ -95,6 +119,20 @@ void platform_start()
             open("/dev/null", O_RDWR);
     std::signal(SIGPIPE, SIG_IGN);
     handle_interrupts();
+}
+
+bool platform_text_as_utf8(std::string_view text, std::string &utf8)
+{
+    std::setlocale(LC_CTYPE, "");
+    const char *codeset = nl_langinfo(CODESET);
+    iconv_t converter = takes_text_as_is(codeset) ? reinterpret_cast<iconv_t>(-1) : iconv_open("UTF-8", codeset);
+    if (converter == reinterpret_cast<iconv_t>(-1)) { // also for a character set that iconv does not know
+        utf8 = text;
+        return true;
+    }
+    bool converted = convert_to_utf8(converter, text, utf8);
+    iconv_close(converter);
+    return converted;
 }
 
 int platform_open_font_source(const char *name)
@@ -160,6 +198,12 @@ long platform_write(int fd, const char *from, std::size_t size)
 bool platform_close(int fd)
 {
     return close(fd) == 0 || errno == EINTR;
+}
+
+int platform_terminal_columns(int fd)
+{
+    winsize size{};
+    return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
 bool platform_is_terminal(int fd)

@@ -216,6 +216,21 @@ std::string shift_jis_of(std::wstring_view text)
     return narrow(text, 932);
 }
 
+bool platform_text_as_utf8(std::string_view text, std::string &utf8)
+{
+    utf8.clear();
+    if (text.empty())
+        return true;
+    int size = static_cast<int>(text.size());
+    int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (length <= 0)
+        return false;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    utf8 = narrow(wide, CP_UTF8);
+    return true;
+}
+
 int platform_open_font_source(const char *name)
 {
     int fd = _wopen(utf16_of_utf8(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
@@ -278,6 +293,14 @@ bool platform_is_terminal(int fd)
 {
     DWORD mode = 0;
     return GetConsoleMode(handle_of(fd), &mode) != 0;
+}
+
+int platform_terminal_columns(int fd)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(handle_of(fd), &info))
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 // The echo is built for every console here: no test tells NUL apart from

@@ -84,7 +84,7 @@ void expect_list_agrees_with_dotasm(const std::string &font, const std::string &
     write_file(dir.in_work("font.txt"), font);
     run_result converted = run_dotasm(dir, {.args = {"font.txt"}});
     ASSERT_EQ(converted.status, 0) << what;
-    run_result list = run_dotasm(dir, {.args = {"list", "font.txt"}, .program = DOTFONT_BINARY});
+    run_result list = run_dotasm(dir, {.program = DOTFONT_BINARY, .args = {"list", "font.txt"}});
     ASSERT_EQ(list.status, 0) << what << ": " << list.errors;
     EXPECT_EQ(list.errors, "") << what;
     EXPECT_EQ(listed(list.console), blocks_of(read_file(dir.in_work("ANK8H.FNT")))) << what;

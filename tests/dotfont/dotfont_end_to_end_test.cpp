@@ -9,7 +9,7 @@ namespace {
 
 run_result dotfont(const scratch_dir &dir, const std::vector<std::string> &args)
 {
-    return run_dotasm(dir, {.args = args, .program = DOTFONT_BINARY});
+    return run_dotasm(dir, {.program = DOTFONT_BINARY, .args = args});
 }
 
 const std::string sample_path = DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt";
@@ -145,7 +145,7 @@ TEST(DotfontCheck, UnreadableFilesAndUsageErrors)
 TEST(DotfontCheck, StandardInputIsDash)
 {
     scratch_dir dir;
-    run_result run = run_dotasm(dir, {.args = {"check", "-"}, .stdin_pipe = faulty_font, .program = DOTFONT_BINARY});
+    run_result run = run_dotasm(dir, {.program = DOTFONT_BINARY, .args = {"check", "-"}, .stdin_pipe = faulty_font});
     EXPECT_EQ(run.status, 1);
     std::string expected = faulty_report;
     for (std::size_t at; (at = expected.find("font.txt:")) != std::string::npos;)
@@ -193,8 +193,8 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), faulty_font);
     write_file(dir.in_work("clean.txt"), glyph_of_code(0x30));
-    run_result run = run_on_terminal(dir, DOTFONT_BINARY, {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"},
-                                     "C.UTF-8");
+    run_result run = run_on_terminal(
+        dir, {.program = DOTFONT_BINARY, .args = {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"}, .lang = "C.UTF-8"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console,
               "font.txt:3:4: warning: row 1 of glyph ':41' has a '＠' at column 4, which straddles cells 2 and 3: "
@@ -205,7 +205,7 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
                   gap_report + ctrl_z_report +
                   "font.txt: 2 glyphs, 3 warnings\n"
                   "clean.txt: 1 glyph, 0 warnings\n");
-    run_result plain = run_on_terminal(dir, DOTFONT_BINARY, {"check", "--werror", "font.txt"}, "C");
+    run_result plain = run_on_terminal(dir, {.program = DOTFONT_BINARY, .args = {"check", "--werror", "font.txt"}, .lang = "C"});
     EXPECT_EQ(plain.console, as_errors(faulty_report) + "font.txt: 2 glyphs, 4 errors, 0 warnings\n");
 }
 

@@ -1,0 +1,255 @@
+// dotfont sheet: the glyphs that dotasm writes as a PNG glyph sheet, read
+// and checked in one pass; only what the sheet draws is kept of each glyph.
+#include "exit_status.h"
+#include "font_checks.h"
+#include "font_source.h"
+#include "options.h"
+#include "output_file.h"
+#include "picture_notes.h"
+#include "platform.h"
+#include "sample_text.h"
+#include "sheet_layout.h"
+#include "source_file.h"
+#include "subcommands.h"
+#include "text_output.h"
+#include "usage.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view sheet_help =
+    "Usage: dotfont sheet [options] FONT -o FILE.png\n"
+    "Draw the glyphs that dotasm writes for the font source FONT (\"-\" for standard\n"
+    "input) as a PNG glyph sheet: sixteen glyphs a row in the order of ANK8H.FNT,\n"
+    "each glyph's dots as squares on a faint 8x8 grid under its code, and a title\n"
+    "line with the file name and the glyph count. Glyphs that dotfont check warns\n"
+    "about are framed in orange, and so is the glyph that takes the place of one\n"
+    "that dotasm drops (a note names the dropped one).\n"
+    "\n"
+    "  -o, --output=FILE  the PNG file to write, \"-\" for standard output; it is\n"
+    "                       written whole or not at all\n"
+    "      --scale=N      pixels a dot, from 1 to 32 (4 when not given)\n"
+    "      --text=TEXT    a line of TEXT set in the font under the sheet, as the\n"
+    "                       device prints it: ASCII and half-width katakana, each by\n"
+    "                       the glyph of its code; an empty box where the font has none\n"
+    "      --help         show this help and exit\n"
+    "\n"
+    "Exit status: 0 when the sheet was written, 1 when it was written with a warning\n"
+    "(a font without glyphs, a character of TEXT without a glyph), 2 for a usage\n"
+    "error or a file that cannot be read or written.\n";
+
+constexpr std::array<option_spec, 4> sheet_options = {{
+    {"output", 'o', true},
+    {"scale", 0, true},
+    {"text", 0, true},
+    {"help", 0, false},
+}};
+
+constexpr int default_scale = 4;
+constexpr int largest_scale = 32; // a 16-glyph row is then already some 5,800 pixels wide
+
+struct sheet_settings {
+    std::string font, output;
+    int scale = default_scale;
+    std::string text; // UTF-8
+};
+
+// The font as the sheet keeps it: what it draws of each glyph, the lines
+// that dotfont check warns about (a dropped glyph is told at the header
+// that follows it, which frames the glyph that takes its place), and the
+// groups that dotasm drops.
+struct sheet_font {
+    std::vector<sheet_glyph> glyphs;
+    std::vector<long> warned_lines;
+    std::vector<dropped_glyph> dropped;
+};
+
+bool parse_scale(std::string_view text, int &scale)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    return error == std::errc{} && end == text.data() + text.size() && scale >= 1 && scale <= largest_scale;
+}
+
+// An exit status when the run ends here; -1 to go on.
+int parse(int argc, char **argv, sheet_settings &settings)
+{
+    option_parser parser = start_options(argc, argv);
+    int fonts = 0;
+    bool output_given = false;
+    for (parsed_arg arg; (arg = next_arg(parser, sheet_options)).kind != arg_kind::done;) {
+        if (arg.kind == arg_kind::error)
+            return usage_error("sheet", arg.error);
+        if (arg.kind == arg_kind::operand) {
+            settings.font = arg.value;
+            fonts++;
+        } else if (arg.option->short_name == 'o') {
+            settings.output = arg.value;
+            output_given = true;
+        } else if (arg.option->long_name == "scale") {
+            if (!parse_scale(arg.value, settings.scale))
+                return usage_error("sheet", "--scale takes a whole number of pixels a dot from 1 to " +
+                                                std::to_string(largest_scale) + ", not '" + std::string(arg.value) + "'");
+        } else if (arg.option->long_name == "text") {
+            if (!platform_text_as_utf8(arg.value, settings.text))
+                return usage_error("sheet", "the text is not valid in the locale's character set");
+        } else {
+            return print_help(sheet_help);
+        }
+    }
+    if (fonts != 1)
+        return usage_error("sheet", fonts == 0 ? "no font source given" : "one font source only");
+    if (!output_given)
+        return usage_error("sheet", "no output file given: -o FILE.png");
+    return -1;
+}
+
+void take_line(sheet_font &font, font_checker &checker, const font_source &source, const source_line &line)
+{
+    if (source.group_dropped)
+        font.dropped.push_back(source.dropped);
+    if (source.glyph_completed)
+        font.glyphs.push_back({source.glyph.rows, source.glyph.code, source.glyph.line.front(), source.glyph.line.back()});
+    check_line(checker, source, line);
+    for (const diagnostic &d : checker.ready)
+        font.warned_lines.push_back(d.line);
+    checker.ready.clear();
+}
+
+void take_end(sheet_font &font, font_checker &checker, const font_source &source)
+{
+    if (source.group_dropped)
+        font.dropped.push_back(source.dropped);
+    check_end(checker, source);
+    for (const diagnostic &d : checker.ready)
+        font.warned_lines.push_back(d.line);
+    checker.ready.clear();
+}
+
+// False, with the reason, when the font source cannot be read.
+bool read_font(const std::string &path, sheet_font &font, std::string &error)
+{
+    int fd = open_source_file(path, error);
+    if (fd < 0)
+        return false;
+    font_source source;
+    source_open(source, descriptor_source(fd));
+    font_checker checker;
+    check_start(checker, path);
+    source_line line;
+    read_result got;
+    while ((got = read_source_line(source, line)) == read_result::line)
+        take_line(font, checker, source, line);
+    int read_errno = errno;
+    close_source_file(source.in, fd);
+    if (got == read_result::read_error) {
+        error = std::strerror(read_errno);
+        return false;
+    }
+    take_end(font, checker, source);
+    return true;
+}
+
+// The glyph whose lines hold `line`, or the count of glyphs for none.
+std::size_t glyph_at_line(const std::vector<sheet_glyph> &glyphs, long line)
+{
+    auto after = std::upper_bound(glyphs.begin(), glyphs.end(), line,
+                                  [](long l, const sheet_glyph &g) { return l < g.first_line; });
+    if (after == glyphs.begin() || std::prev(after)->last_line < line)
+        return glyphs.size();
+    return static_cast<std::size_t>(std::prev(after) - glyphs.begin());
+}
+
+// The positions of the glyphs to frame, ascending.
+std::vector<std::size_t> framed_glyphs(const sheet_font &font)
+{
+    std::vector<std::size_t> framed;
+    for (long line : font.warned_lines)
+        if (std::size_t position = glyph_at_line(font.glyphs, line); position < font.glyphs.size())
+            framed.push_back(position);
+    std::sort(framed.begin(), framed.end());
+    framed.erase(std::unique(framed.begin(), framed.end()), framed.end());
+    return framed;
+}
+
+std::string counted(std::size_t n, std::string_view what)
+{
+    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+std::string title_of(const sheet_settings &settings, const sheet_font &font)
+{
+    std::string title = (settings.font == "-" ? "standard input" : settings.font) + ": ";
+    title += font.glyphs.empty() ? "no glyphs" : counted(font.glyphs.size(), "glyph");
+    if (!font.dropped.empty())
+        title += ", " + std::to_string(font.dropped.size()) + " dropped";
+    return title;
+}
+
+// The glyph for each character of the text; a warning for each that has none.
+std::vector<long> set_text(const sheet_font &font, const sheet_settings &settings, text_output &err, int &status)
+{
+    code_table table = empty_code_table();
+    for (std::size_t i = 0; i < font.glyphs.size(); i++)
+        enter_code(table, font.glyphs[i].code, static_cast<long>(i));
+    std::vector<long> set;
+    for (const text_character &character : text_characters(settings.text)) {
+        set.push_back(glyph_for(table, character));
+        if (set.back() < 0) {
+            warn_missing_character(err, settings.font, character);
+            status = exit_reported;
+        }
+    }
+    return set;
+}
+
+int make_sheet(const sheet_settings &settings, const sheet_font &font, text_output &err)
+{
+    int status = exit_clean;
+    std::vector<std::size_t> framed = framed_glyphs(font);
+    std::vector<long> text = set_text(font, settings, err, status);
+    std::string title = title_of(settings, font);
+    sheet_content content{title, font.glyphs, framed, text};
+    sheet_geometry geometry = lay_out_sheet(settings.scale, font.glyphs.size(), text.size());
+    std::string png, error;
+    if (!encode_sheet(content, geometry, png, error) || !write_whole_file(settings.output, png, error)) {
+        file_error(settings.output, error);
+        return exit_trouble;
+    }
+    for (const dropped_glyph &dropped : font.dropped)
+        note_dropped(err, settings.font, dropped);
+    if (!framed.empty())
+        note(err, settings.font, counted(framed.size(), "glyph") + (framed.size() == 1 ? " is" : " are") +
+                                     " framed for what dotfont check reports: it tells why");
+    if (font.glyphs.empty()) {
+        warn(err, settings.font, "no glyphs: dotasm writes none, and the sheet says so");
+        status = exit_reported;
+    }
+    return status;
+}
+
+} // namespace
+
+int run_sheet(int argc, char **argv)
+{
+    sheet_settings settings;
+    if (int status = parse(argc, argv, settings); status >= 0)
+        return status;
+    sheet_font font;
+    std::string error;
+    if (!read_font(settings.font, font, error)) {
+        file_error(settings.font, error);
+        return exit_trouble;
+    }
+    text_output err;
+    text_open(err, 2);
+    int status = make_sheet(settings, font, err);
+    text_close(err);
+    return status;
+}

@@ -1,0 +1,8 @@
+// dotfont sheet in a build without libpng, which Windows cross builds lack.
+#include "subcommands.h"
+#include "usage.h"
+
+int run_sheet(int, char **)
+{
+    return usage_error("sheet", "this build of dotfont makes no PNG: it was built without libpng");
+}

@@ -1,0 +1,156 @@
+// dotfont's glyphs on a terminal: whole screens in each style, compared
+// byte for byte with screens drawn here by hand.
+#include "terminal_glyphs.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+glyph_rows rows_of(const std::array<std::string_view, 8> &pattern)
+{
+    glyph_rows rows{};
+    for (std::size_t row = 0; row < rows.size(); row++)
+        for (std::size_t column = 0; column < pattern[row].size(); column++)
+            rows[row] |= static_cast<std::uint8_t>((pattern[row][column] == '#') << column);
+    return rows;
+}
+
+const glyph_rows letter_a = rows_of({"..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..",
+                                     "#....#..", "........"});
+const glyph_rows letter_b = rows_of({"#####...", "#....#..", "#####...", "#....#..", "#....#..", "#####...",
+                                     "........", "########"});
+const glyph_rows diagonal = rows_of({"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..",
+                                     "......#.", ".......#"});
+
+// The third header is cut before the full-width character that would
+// pass the glyph's width, and its tab shown as '?'.
+const std::string third_header = sjis(":43\t Ａ") + sjis("Ｂ");
+const std::vector<grid_glyph> font = {{":41", letter_a}, {":42 B", letter_b}, {third_header, diagonal}};
+
+std::string screen(std::span<const grid_glyph> glyphs, glyph_style style, int columns, bool with_headers = true)
+{
+    std::string bytes;
+    byte_sink out = memory_sink(bytes);
+    EXPECT_TRUE(write_glyph_grid(out, glyphs, style, columns, with_headers));
+    return bytes;
+}
+
+const std::string third_header_shown = sjis(":43? Ａ") + "\n";
+
+TEST(TerminalGlyphs, AsciiScreen)
+{
+    EXPECT_EQ(screen(font, glyph_style::ascii, 20), ":41       :42 B\n"
+                                                    "..##....  #####...\n"
+                                                    ".#..#...  #....#..\n"
+                                                    "#....#..  #####...\n"
+                                                    "#....#..  #....#..\n"
+                                                    "######..  #....#..\n"
+                                                    "#....#..  #####...\n"
+                                                    "#....#..  ........\n"
+                                                    "........  ########\n"
+                                                    "\n" +
+                                                        third_header_shown +
+                                                        "#.......\n"
+                                                        ".#......\n"
+                                                        "..#.....\n"
+                                                        "...#....\n"
+                                                        "....#...\n"
+                                                        ".....#..\n"
+                                                        "......#.\n"
+                                                        ".......#\n");
+}
+
+TEST(TerminalGlyphs, BlocksScreenHasTwoDotRowsALine)
+{
+    EXPECT_EQ(screen(font, glyph_style::blocks, 20), ":41       :42 B\n"
+                                                     " ▄▀▀▄     █▀▀▀▀▄\n"
+                                                     "█    █    █▀▀▀▀▄\n"
+                                                     "█▀▀▀▀█    █▄▄▄▄▀\n"
+                                                     "▀    ▀    ▄▄▄▄▄▄▄▄\n"
+                                                     "\n" +
+                                                         third_header_shown +
+                                                         "▀▄\n"
+                                                         "  ▀▄\n"
+                                                         "    ▀▄\n"
+                                                         "      ▀▄\n");
+}
+
+// Wide cells are the font's own Shift-JIS '＠' and '　', which the console
+// converts like any line of the font.
+TEST(TerminalGlyphs, WideScreenIsDrawnAsTheFont)
+{
+    const char *a[] = {"..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..", "#....#..", "........"};
+    const char *b[] = {"#####...", "#....#..", "#####...", "#....#..", "#....#..", "#####...", "........", "########"};
+    std::string expected = ":41               :42 B\n";
+    for (int row = 0; row < 8; row++)
+        expected += cells(a[row]) + "  " + cells(b[row]) + "\n";
+    expected += "\n" + sjis(":43? ＡＢ") + "\n";
+    for (int row = 0; row < 8; row++)
+        expected += cells(std::string(static_cast<std::size_t>(row), '.') + "#" + std::string(static_cast<std::size_t>(7 - row), '.')) + "\n";
+    EXPECT_EQ(screen(font, glyph_style::wide, 34), expected);
+}
+
+// Glyphs to a line: as many as fit with two columns between them, and at
+// least one however narrow the terminal.
+TEST(TerminalGlyphs, GlyphsToALineFollowTheWidth)
+{
+    const struct {
+        glyph_style style;
+        int columns;
+        std::size_t per_line;
+    } cases[] = {
+        {glyph_style::ascii, 80, 8}, {glyph_style::ascii, 28, 3}, {glyph_style::ascii, 27, 2},
+        {glyph_style::ascii, 5, 1},  {glyph_style::blocks, 38, 4}, {glyph_style::wide, 51, 2},
+        {glyph_style::wide, 52, 3},  {glyph_style::wide, 0, 1},
+    };
+    const std::vector<grid_glyph> many(10, {":41", letter_a});
+    for (const auto &c : cases) {
+        std::string shown = screen(many, c.style, c.columns);
+        std::size_t first_line_end = shown.find('\n');
+        std::size_t headers = 0;
+        for (std::size_t at = 0; (at = shown.find(":41", at)) < first_line_end; at++)
+            headers++;
+        EXPECT_EQ(headers, c.per_line) << c.columns;
+        std::size_t lines_of_glyphs = (many.size() + c.per_line - 1) / c.per_line;
+        std::size_t lines = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
+        EXPECT_EQ(lines, lines_of_glyphs * (1 + static_cast<std::size_t>(glyph_size(c.style).lines)) + lines_of_glyphs - 1)
+            << c.columns;
+    }
+}
+
+// Text is set edge to edge, as the device prints it: no headers, no gaps.
+TEST(TerminalGlyphs, TextIsSetEdgeToEdge)
+{
+    EXPECT_EQ(screen(font, glyph_style::ascii, 20, false), "..##....#####...\n"
+                                                           ".#..#...#....#..\n"
+                                                           "#....#..#####...\n"
+                                                           "#....#..#....#..\n"
+                                                           "######..#....#..\n"
+                                                           "#....#..#####...\n"
+                                                           "#....#..........\n"
+                                                           "........########\n"
+                                                           "#.......\n"
+                                                           ".#......\n"
+                                                           "..#.....\n"
+                                                           "...#....\n"
+                                                           "....#...\n"
+                                                           ".....#..\n"
+                                                           "......#.\n"
+                                                           ".......#\n");
+}
+
+TEST(TerminalGlyphs, StyleNames)
+{
+    glyph_style style = glyph_style::ascii;
+    EXPECT_TRUE(parse_glyph_style("blocks", style));
+    EXPECT_EQ(style, glyph_style::blocks);
+    EXPECT_TRUE(parse_glyph_style("wide", style));
+    EXPECT_EQ(style, glyph_style::wide);
+    EXPECT_TRUE(parse_glyph_style("ascii", style));
+    EXPECT_EQ(style, glyph_style::ascii);
+    EXPECT_FALSE(parse_glyph_style("block", style));
+    EXPECT_FALSE(parse_glyph_style("", style));
+}
+
+} // namespace
