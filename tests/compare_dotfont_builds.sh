@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs two builds of dotfont on the same command lines, each in a fresh
 # directory holding the same fonts, and compares their exit statuses,
-# standard output, standard error and every file left, byte for byte: the
-# sample font, generated fonts, fonts with faults that the check reports,
-# and wrong command lines.
+# standard output, standard error and every file left (the PNG sheets among
+# them), byte for byte: the sample font, generated fonts, fonts with faults
+# that the check reports, and wrong command lines.
 # Usage: compare_dotfont_builds.sh REFERENCE_BINARY OTHER_BINARY GENERATE_FONT SAMPLE
 set -euo pipefail
 reference=$1 other=$2 generate_font=$3 sample=$4
@@ -20,6 +20,10 @@ sed '/^:41/{n;s/^/ /}' "$sample" >"$fonts/shifted.txt"
 # The first glyph's last row gone: the next header drops it.
 sed '9d' "$sample" >"$fonts/short_glyph.txt"
 
+# The same locale for both, in which command-line text is UTF-8.
+export LC_ALL=C.UTF-8
+unset COLUMNS
+
 # One command line a case: NAME ARG...
 cases=$(cat <<'CASES'
 check-sample check sample.txt
@@ -32,6 +36,16 @@ check-missing check missing.txt
 list-sample list sample.txt
 list-generated list generated1.txt
 list-short-glyph list short_glyph.txt
+show-sample show sample.txt
+show-wide show --style=wide sample.txt 41 A1-DF
+show-blocks show --style=blocks sample.txt 30-39
+show-text show --text=Dot_AB sample.txt
+show-missing-code show sample.txt 80
+sheet-sample sheet sample.txt -o sheet.png
+sheet-generated sheet --scale=1 generated1.txt -o sheet.png
+sheet-faulty sheet short_glyph.txt --text=Dot_AB~ -o sheet.png
+sheet-to-standard-output sheet sample.txt -o -
+sheet-bad-scale sheet --scale=0 sample.txt -o sheet.png
 help --help
 check-help check --help
 version --version

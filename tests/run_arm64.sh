@@ -5,9 +5,9 @@
 # tested on a processor without SSE2; then the aarch64 programs compared
 # byte for byte with those of the native build. Needs
 # g++-aarch64-linux-gnu and qemu-user besides the Linux suites' packages,
-# and the network once, for Debian's arm64 C library converters
-# (tests/make_qemu_root.sh); tests/run_all.sh installs them and runs this
-# after the Windows suites.
+# and the network once, for Debian's arm64 C library converters and
+# dotfont's libraries (tests/make_qemu_root.sh); tests/run_all.sh installs
+# them and runs this after the Windows suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
