@@ -113,7 +113,8 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     read_result got;
     while ((got = read_source_line(source, line)) == read_result::line) {
         check_line(checker, source, line);
-        report_ready(checker, settings, err, counts);
+        if (!checker.ready.empty())
+            report_ready(checker, settings, err, counts);
     }
     int read_errno = errno;
     close_source_file(source.in, fd);
@@ -121,7 +122,7 @@ int check_file(const std::string &path, const check_settings &settings, text_out
         file_error(err, path, std::strerror(read_errno));
         return exit_trouble;
     }
-    check_end(checker, source);
+    check_end(checker, source, line);
     report_ready(checker, settings, err, counts);
     counts.glyphs = checker.glyphs;
     if (err.is_terminal && !settings.quiet)

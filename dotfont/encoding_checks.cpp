@@ -76,7 +76,7 @@ diagnostic at_line(diagnostic_kind kind, const source_line &line, std::size_t of
 void check_encoding(const source_line &line, std::string_view file_name, bool &file_is_utf8,
                     std::vector<diagnostic> &out)
 {
-    if (file_is_utf8)
+    if (file_is_utf8 || is_plainly_sjis(line.text))
         return;
     std::size_t invalid = first_invalid_sjis(line.text);
     if (invalid == std::string_view::npos)

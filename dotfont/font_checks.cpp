@@ -46,14 +46,6 @@ bool is_header(std::string_view text)
     return is_header_line({text, true, false});
 }
 
-// How the messages name the glyph whose first line is `first_text`.
-std::string glyph_name(std::string_view first_text, long first_line)
-{
-    if (is_header(first_text))
-        return "glyph '" + std::string(first_text) + "'";
-    return "the glyph from line " + number(first_line);
-}
-
 bool is_row_kind(diagnostic_kind kind)
 {
     return kind == diagnostic_kind::shifted_dot || kind == diagnostic_kind::not_a_dot ||
@@ -63,9 +55,11 @@ bool is_row_kind(diagnostic_kind kind)
 // The glyph's diagnostics, in line order, become ready.
 void flush_group(font_checker &checker)
 {
-    std::stable_sort(checker.group.begin(), checker.group.end(), [](const diagnostic &a, const diagnostic &b) {
+    auto before = [](const diagnostic &a, const diagnostic &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(checker.group.begin(), checker.group.end(), before)) // sorting allocates
+        std::stable_sort(checker.group.begin(), checker.group.end(), before);
     for (diagnostic &d : checker.group)
         checker.ready.push_back(std::move(d));
     checker.group.clear();
@@ -185,8 +179,8 @@ void check_row_line(font_checker &checker, const font_source &source, const sour
         checker.first_row_line = line.number;
         checker.first_row_text = line.text;
     }
-    row_context context{glyph_name(source.glyph.text[0], source.glyph.line[0]), line.slot - 1,
-                        !checker.file_is_utf8, !checker.remark_warned};
+    row_context context{source.glyph.text[0], source.glyph.line[0], line.slot - 1, !checker.file_is_utf8,
+                        !checker.remark_warned};
     if (check_row(context, line, checker.group))
         checker.remark_warned = true;
 }
@@ -201,7 +195,6 @@ void check_start(font_checker &checker, std::string_view file_name)
 
 void check_line(font_checker &checker, const font_source &source, const source_line &line)
 {
-    checker.last_text = line.text;
     if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
         check_dropped_bytes(line, checker.ready);
         return;
@@ -220,7 +213,7 @@ void check_line(font_checker &checker, const font_source &source, const source_l
     }
 }
 
-void check_end(font_checker &checker, const font_source &source)
+void check_end(font_checker &checker, const font_source &source, const source_line &last)
 {
     if (source.group_dropped)
         drop_group(checker, source, nullptr);
@@ -233,7 +226,7 @@ void check_end(font_checker &checker, const font_source &source)
                                         "a Ctrl-Z ends the input here: dotasm never reads the " +
                                             number(static_cast<long>(source.bytes_after_ctrl_z)) +
                                             (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
-                                        on_last_line ? checker.last_text : ""));
+                                        on_last_line ? last.text : ""));
     }
     if (checker.glyphs > 0 && !checker.any_dot && !checker.file_is_utf8)
         checker.ready.push_back(at_line(diagnostic_kind::no_dots, checker.first_row_line, 1,
@@ -250,7 +243,7 @@ bool check_all(font_source &source, font_checker &checker)
     read_result got;
     while ((got = read_source_line(source, line)) == read_result::line)
         check_line(checker, source, line);
-    check_end(checker, source);
+    check_end(checker, source, line);
     return got != read_result::read_error;
 }
 

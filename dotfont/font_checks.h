@@ -24,15 +24,14 @@ struct font_checker {
     int highest_code = -1;
     long highest_code_line = 0;
     std::string highest_text;       // its header
-    std::string last_text;          // of the last line read
 };
 
 void check_start(font_checker &checker, std::string_view file_name);
 // After each read_source_line that gave a line: adds to checker.ready
 // what it tells.
 void check_line(font_checker &checker, const font_source &source, const source_line &line);
-// After the end of the input.
-void check_end(font_checker &checker, const font_source &source);
+// After the end of the input; `last` is the last line read.
+void check_end(font_checker &checker, const font_source &source, const source_line &last);
 
 // Every diagnostic for a font source, in the order dotfont check shows
 // them: for dotfont sheet, which frames the glyphs they point at, and for

@@ -3,39 +3,33 @@
 #include "font_source.h"
 
 #include "glyph_grouping.h"
+#include "hex_digits.h"
 #include "row_packing.h"
 
 namespace {
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool ends_code(std::string_view rest)
 {
     return rest.empty() || rest.front() == ' ' || rest.front() == '\t' || rest.front() == ';';
 }
 
-// Takes the line and the further pieces of it into `line`.
+// Takes the line and the further pieces of it into `line`, which at the
+// end of the input still holds the last line.
 read_result read_whole_line(font_source &source, source_line &line)
 {
-    line.text.clear();
-    line.crs_removed = 0;
-    line.cut_at_nul = false;
     dos_line piece;
-    for (;;) {
+    for (bool first = true;; first = false) {
         read_result got = dos_read_line_noted(source.in, piece);
         if (got != read_result::line) {
             if (got == read_result::end_of_input)
                 source.crs_at_end = source.in.notes.crs_removed;
             return got;
+        }
+        if (first) {
+            line.text.clear();
+            line.crs_removed = 0;
+            line.cut_at_nul = false;
         }
         const dos_line_notes &notes = source.in.notes;
         if (notes.crs_removed > 0 && line.crs_removed == 0)
@@ -58,7 +52,8 @@ dos_line as_dos_line(const source_line &line)
 void finish_glyph(font_glyph &glyph)
 {
     for (std::size_t row = 0; row < glyph.rows.size(); row++)
-        glyph.rows[row] = encode_row(glyph.text[row + 1]);
+        glyph.rows[row] = glyph.text[row + 1].size() >= sizeof(font::bufc) ? encode_row_simd(glyph.text[row + 1])
+                                                                           : encode_row(glyph.text[row + 1]);
     glyph.code = header_code(glyph.text[0]);
 }
 
@@ -130,12 +125,12 @@ void note_end(font_source &source)
 
 } // namespace
 
-void source_open(font_source &source, byte_source bytes)
+void source_open(font_source &source, byte_source bytes, std::size_t buffer_size)
 {
     dos_input in = std::move(source.in);
     source = font_source{};
     source.in = std::move(in);
-    dos_open(source.in, bytes);
+    dos_open(source.in, bytes, buffer_size);
 }
 
 read_result read_source_line(font_source &source, source_line &line)

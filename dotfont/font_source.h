@@ -46,10 +46,11 @@ struct font_source {
     std::size_t crs_at_end = 0;       // lone CRs after the last line
 };
 
-void source_open(font_source &source, byte_source bytes);
+void source_open(font_source &source, byte_source bytes, std::size_t buffer_size = dos_input_buffer_size);
 
-// The next line into `line`, or the end of the input (then an unfinished
-// glyph is reported dropped). A read error ends the input as dotasm's does.
+// The next line into `line`, or the end of the input: then an unfinished
+// glyph is reported dropped, and `line` still holds the last line read. A
+// read error ends the input as dotasm's does.
 read_result read_source_line(font_source &source, source_line &line);
 
 // The code of a header line: ':' and one or two hexadecimal digits, up to

@@ -50,6 +50,13 @@ int run_subcommand(std::string_view name, int argc, char **argv)
         return run_show(argc, argv);
     if (name == "sheet")
         return run_sheet(argc, argv);
+#ifdef DOTFONT_IMPORT
+    if (name == "import")
+        return run_import(argc, argv);
+#else
+    if (name == "import")
+        return usage_error({}, "this dotfont is built without import, which needs FreeType, zlib and iconv");
+#endif
     return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
 }
 

@@ -2,6 +2,7 @@
 // dotasm sets a dot only where a cell holds '＠'.
 #include "row_checks.h"
 
+#include "glyph_grouping.h"
 #include "row_packing.h"
 #include "shift_jis.h"
 
@@ -56,7 +57,7 @@ cell_walk walk_cells(std::string_view text)
 
 std::string row_name(const row_context &context)
 {
-    return "row " + std::to_string(context.row) + " of " + context.glyph;
+    return "row " + std::to_string(context.row) + " of " + glyph_name(context.first_text, context.first_line);
 }
 
 std::string number(std::size_t n)
@@ -77,6 +78,8 @@ std::string cell_after(std::size_t offset)
 
 void check_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
+    if (row_is_drawn(line.text))
+        return;
     cell_walk walk = walk_cells(line.text);
     if (walk.shifted > 0) {
         std::string more = walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' so in this row)" : "";
@@ -139,6 +142,13 @@ bool check_remark(const row_context &context, const source_line &line, std::vect
 }
 
 } // namespace
+
+std::string glyph_name(std::string_view first_text, long first_line)
+{
+    if (is_header_line({first_text, true, false}))
+        return "glyph '" + std::string(first_text) + "'";
+    return "the glyph from line " + std::to_string(first_line);
+}
 
 bool check_row(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {

@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+// How messages name a glyph by its first line: "glyph ':41'", or "the
+// glyph from line 10" when that line is no header.
+std::string glyph_name(std::string_view first_text, long first_line);
+
 struct row_context {
-    std::string glyph;    // "glyph ':41'", or what the glyph is when it has no header
+    std::string_view first_text; // of the glyph
+    long first_line = 0;
     std::size_t row = 0;  // 0 to 7, as the remarks count
     bool check_cells = true; // false in a file that is not Shift-JIS
     bool check_remark = true;

@@ -122,11 +122,11 @@ void take_line(sheet_font &font, font_checker &checker, const font_source &sourc
     checker.ready.clear();
 }
 
-void take_end(sheet_font &font, font_checker &checker, const font_source &source)
+void take_end(sheet_font &font, font_checker &checker, const font_source &source, const source_line &last)
 {
     if (source.group_dropped)
         font.dropped.push_back(source.dropped);
-    check_end(checker, source);
+    check_end(checker, source, last);
     for (const diagnostic &d : checker.ready)
         font.warned_lines.push_back(d.line);
     checker.ready.clear();
@@ -152,7 +152,7 @@ bool read_font(const std::string &path, sheet_font &font, std::string &error)
         error = std::strerror(read_errno);
         return false;
     }
-    take_end(font, checker, source);
+    take_end(font, checker, source, line);
     return true;
 }
 

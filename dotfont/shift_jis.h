@@ -1,7 +1,10 @@
 // Shift-JIS (code page 932) characters, as the checks walk a line.
 #pragma once
 
+#include "line_scan.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,38 @@ inline std::size_t sjis_char_size(std::string_view text, std::size_t at)
         return 0;
     auto trail = static_cast<unsigned char>(text[at + 1]);
     return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 0;
+}
+
+// Whether the eight bytes are four cells each '＠' or '　': lead bytes
+// 0x81, trail bytes 0x97 or 0x40.
+inline bool drawn_cells(std::uint64_t bytes)
+{
+    constexpr std::uint64_t leads = 0x00FF00FF00FF00FFu;
+    if ((bytes & leads) != 0x0081008100810081u)
+        return false;
+    std::uint64_t trails = bytes >> 8 & leads;
+    std::uint64_t known = line_scan::zero_bytes(trails ^ 0x0097009700970097u) |
+                          line_scan::zero_bytes(trails ^ 0x0040004000400040u);
+    constexpr std::uint64_t trail_lanes = 0x0080008000800080u;
+    return (known & trail_lanes) == trail_lanes;
+}
+
+// Whether the row's first sixteen bytes are eight cells each '＠' or '　',
+// as nearly every row of a font is: then it needs no walk.
+inline bool row_is_drawn(std::string_view text)
+{
+    return text.size() >= 16 && drawn_cells(line_scan::load_le64(text.data())) &&
+           drawn_cells(line_scan::load_le64(text.data() + 8));
+}
+
+// Whether the line is Shift-JIS at a glance: drawn cells, then ASCII only.
+inline bool is_plainly_sjis(std::string_view text)
+{
+    std::size_t at = row_is_drawn(text) ? 16 : 0;
+    unsigned high = 0;
+    for (; at < text.size(); at++)
+        high |= static_cast<unsigned char>(text[at]);
+    return high < 0x80;
 }
 
 // The character at text[at] of `size` bytes (0: an invalid byte) named for

@@ -68,7 +68,9 @@ TEST(DosInput, PiecesOfALongLineAreNeverEmptyButTheLast)
         ASSERT_EQ(dos_read_line(in, line), read_result::line);
         pieces.push_back(std::string(line.text));
     } while (line.continues);
-    EXPECT_EQ(pieces, (std::vector<std::string>{"aaaa", "aaaa", "aa", "b"}));
+    // The CR at the end of a full buffer waits for the next byte, so the
+    // LF comes in a buffer of its own.
+    EXPECT_EQ(pieces, (std::vector<std::string>{"aaaa", "aaaa", "aa", "b", ""}));
     EXPECT_TRUE(line.has_lf);
 }
 

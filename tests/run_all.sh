@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite in a release build (memcheck
 # included where valgrind is installed), the suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer for a
-# bounded time (FUZZ_SECONDS, 60 by default) with an input buffer of a few
-# bytes, so that lines cross buffer refills everywhere, then the Windows
-# build under Wine (tests/run_windows.sh), the aarch64 build under qemu-user
-# (tests/run_arm64.sh), and last the packages of a release, made
-# (tools/make_packages.sh) and tested as installed (tests/package_test.sh).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets,
+# dotasm's conversion, dotfont's checks and dotfont's import, for half of
+# a bounded time each (FUZZ_SECONDS, 60 by default), the first two with an
+# input buffer of a few bytes, so that lines cross buffer refills
+# everywhere, then the Windows build under Wine (tests/run_windows.sh), the
+# aarch64 build under qemu-user (tests/run_arm64.sh), and last the packages
+# of a release, made (tools/make_packages.sh) and tested as installed
+# (tests/package_test.sh).
 # Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +27,11 @@ packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64)
 packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 # The packages: Debian's package checker, and unzip for the Windows one.
 packages+=(lintian unzip)
+# dotfont import: the libraries it reads fonts with, the real fonts that its
+# tests import, and the programs that read those fonts for the tests
+# independently (pcf2bdf, psfgettable from kbd, bdf2psf).
+packages+=(libfreetype-dev zlib1g-dev console-setup-linux xfonts-base fonts-misaki fonts-terminus-otb xfonts-unifont
+  pcf2bdf kbd bdf2psf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -52,11 +59,22 @@ cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 passed=$((passed + 1))
 
-fuzz_dir=build-sanitize/fuzz-run
+fuzz_seconds=${FUZZ_SECONDS:-60}
+for target in fuzz_conversion fuzz_check; do
+  fuzz_dir=build-sanitize/fuzz-run/$target
+  rm -rf "$fuzz_dir"
+  mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
+  cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
+  build-sanitize/fuzz/$target -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+done
+# Whole fonts are larger than a line: a longer limit, and a bound on any
+# one allocation, which a hostile header must not reach.
+fuzz_dir=build-sanitize/fuzz-run/fuzz_import
 rm -rf "$fuzz_dir"
 mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
-build-sanitize/fuzz/fuzz_conversion -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
+cp fuzz/seeds_import/* "$fuzz_dir/corpus"
+build-sanitize/fuzz/fuzz_import -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=16384 -malloc_limit_mb=256 \
   -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
 passed=$((passed + 1))
 

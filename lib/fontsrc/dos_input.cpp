@@ -200,7 +200,11 @@ read_result dos_detail::read_line_slow(dos_input &in, dos_line &line)
             return piece(line, text);
         }
         if (in.begin == 0 && in.end == in.size) { // a line longer than the buffer
-            std::string_view text = take_unread(in, in.end);
+            // A CR at the end may be that of a CR LF: it waits for the next
+            // byte, so that a lone CR is told from it.
+            bool cr_waits = in.end > 1 && in.buf[in.end - 1] == '\r';
+            std::string_view text = take_unread(in, in.end - cr_waits);
+            in.begin -= cr_waits;
             scanned = 0;
             lone_cr = false;
             if (text.empty())

@@ -141,10 +141,16 @@ inline read_result dos_read_line(dos_input &in, dos_line &line)
     return dos_detail::read_line_slow(in, line);
 }
 
-// Reads as dos_read_line does, always on the general path, so that
-// in.notes describe every line given.
+// Reads as dos_read_line does, and sets in.notes for every line given: a
+// usual line has nothing dropped.
 inline read_result dos_read_line_noted(dos_input &in, dos_line &line)
 {
+    dos_cursor cursor;
+    if (dos_cursor_of(in, cursor) && dos_take_usual_line(cursor, line)) {
+        dos_commit(in, cursor);
+        in.notes = {};
+        return read_result::line;
+    }
     return dos_detail::read_line_slow(in, line);
 }
 

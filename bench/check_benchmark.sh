@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# dotfont check against dotasm on a generated font source (100 MB by
+# default), in alternation: each round runs dotasm (console on /dev/null)
+# and then `dotfont check` (diagnostics on /dev/null) and gives their
+# ratio. Prints the medians of both commands' wall-clock, user and system
+# times, the median of the ratios with its minimum and maximum, and both
+# programs' peak memory on 1 MB and on the full size.
+#   bench/check_benchmark.sh [BUILD_DIR] [SIZE_MB] [RUNS]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+size=${2:-100}
+runs=${3:-9}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+measure=$build/bench/measure
+dotasm=$build/dotasm
+dotfont=$build/dotfont/dotfont
+"$build/bench/generate_font" "$size" > big.txt
+"$build/bench/generate_font" 1 > small.txt
+
+stats() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f to %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+median() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[int((NR + 1) / 2)] }'; }
+# dotfont check with its standard error on /dev/null: measure redirects the other two.
+# It exits with 1 when it reports something.
+check() { "$measure" /dev/null /dev/null sh -c 'exec "$0" check "$1" 2>/dev/null' "$dotfont" "$1" || true; }
+
+diagnostics=$("$dotfont" check big.txt 2>&1 | grep -c ': warning: ' || true)
+: > dotasm.times; : > check.times; : > ratios
+for _ in $(seq "$runs"); do
+  a=$("$measure" /dev/null /dev/null "$dotasm" big.txt)
+  c=$(check big.txt)
+  echo "$a" >> dotasm.times; echo "$c" >> check.times
+  echo "$a $c" | awk '{ print $5 / $1 }' >> ratios
+done
+
+echo "input: $(stat -c %s big.txt) bytes; dotfont check reports $diagnostics warnings on it; $runs rounds"
+for name in dotasm check; do
+  printf '%-7s wall %s s, user %s s, system %s s\n' "$name" \
+    "$(median $name.times 1)" "$(median $name.times 2)" "$(median $name.times 3)"
+done
+echo "check / dotasm: $(stats ratios 1)   (median of the rounds' ratios, min to max)"
+for name in small big; do
+  a=$("$measure" /dev/null /dev/null "$dotasm" $name.txt | cut -d' ' -f4)
+  c=$(check $name.txt | cut -d' ' -f4)
+  echo "peak memory on $(stat -c %s $name.txt) bytes: dotasm $a KiB, dotfont check $c KiB"
+done

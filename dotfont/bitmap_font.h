@@ -1,0 +1,54 @@
+// A bitmap font as the import readers give it, whatever its file format:
+// glyphs with their size, their place against the baseline and their dots,
+// and the codes that reach them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct bitmap_glyph {
+    int width = 0, height = 0;
+    int left = 0; // columns from the cell's left edge to the bitmap's first
+    int top = 0;  // rows from the baseline up to the bitmap's top row
+    std::vector<std::uint8_t> dots; // width * height, row by row, 1 for a dot
+};
+
+// A code and the glyph it shows: a Unicode code point when the font has a
+// Unicode map, else the font's own byte code.
+struct code_entry {
+    std::uint32_t code = 0;
+    std::uint32_t glyph = 0; // index into bitmap_font::glyphs
+};
+
+// Something a reader noticed that does not stop it; line 0 for none.
+struct read_warning {
+    long line = 0;
+    std::string message;
+    std::string name; // for -W
+};
+
+struct bitmap_font {
+    std::vector<bitmap_glyph> glyphs;
+    std::vector<code_entry> codes; // in the file's order; the first of a code counts
+    bool has_unicode_map = false;
+    // A font source or ANK8H.FNT: a table of byte codes already, whose
+    // glyphs are taken as they are, in their order, unless codes are chosen.
+    bool is_code_table = false;
+    int ascent = 0; // rows from the cell's top down to the baseline
+    std::vector<std::string> strikes; // the sizes the file has, "8x16", for messages
+    std::vector<read_warning> warnings;
+};
+
+// A glyph of a fixed-cell format: `width` by `height` dots whose rows are
+// stored ceil(width / 8) bytes each, the leftmost dot in the most
+// significant bit, as PSF, FONTX2, .hex files and ROM dumps store them.
+bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int height);
+
+// A code table of 8x8 glyphs, as a font source or ANK8H.FNT is: the glyph
+// of one code from its eight row bytes, the leftmost dot in bit 0.
+void add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows);
+
+// After the last add_table_glyph: the cell and the strike of such a table.
+void finish_table(bitmap_font &font);

@@ -1,0 +1,20 @@
+// The import readers, one per file format, each in a file of its own. Each
+// takes the whole file, already out of its gzip wrapper, and fills a
+// bitmap_font; false, with what is wrong in `error`, for a file it cannot
+// read. No reader allocates more than the file's own size justifies.
+#pragma once
+
+#include "bitmap_font.h"
+
+#include <string>
+#include <string_view>
+
+bool read_psf(std::string_view bytes, bitmap_font &font, std::string &error);
+bool read_fontx(std::string_view bytes, bitmap_font &font, std::string &error);
+bool read_hex(std::string_view bytes, bitmap_font &font, std::string &error);
+bool read_raw(std::string_view bytes, bitmap_font &font, std::string &error);
+bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error);
+bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &error);
+// BDF, PCF, Windows FNT/FON and the bitmap strikes of TrueType, OpenType
+// and OTB files, through FreeType: the strike of 8 rows.
+bool read_freetype(std::string_view bytes, bitmap_font &font, std::string &error);

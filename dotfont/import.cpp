@@ -1,0 +1,205 @@
+// dotfont import: a font source for dotasm from an existing bitmap font, or
+// from ANK8H.FNT, or from a drawn font in another encoding.
+#include "subcommands.h"
+
+#include "drawn_writer.h"
+#include "font_format.h"
+#include "font_readers.h"
+#include "glyph_placement.h"
+#include "import_source.h"
+#include "output_file.h"
+
+#include "exit_status.h"
+#include "options.h"
+#include "text_output.h"
+#include "usage.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::string_view import_help =
+    "Usage: dotfont import [options] SOURCE\n"
+    "Writes a font source for dotasm (Shift-JIS, CR LF, ':' and the code, eight rows\n"
+    "of '\xEF\xBC\xA0' and '\xE3\x80\x80') from an existing font, to standard output or FILE.\n"
+    "\n"
+    "SOURCE is found from its content: PSF 1 and 2 (.psf, .psf.gz), BDF, PCF\n"
+    "(.pcf.gz), Windows FNT and FON, the bitmap strikes of TrueType, OpenType and\n"
+    "OTB fonts, FONTX2, GNU Unifont .hex, ANK8H.FNT, or a drawn font in UTF-8,\n"
+    "UTF-16 or Shift-JIS with '@' or '#' for dots and '.' or spaces for clear cells.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output=FILE    write FILE (a temporary file beside it, then renamed)\n"
+    "      --format=NAME    read SOURCE as NAME: psf, fontx, hex, raw (8x8 ROM dumps,\n"
+    "                       leftmost dot in the most significant bit), ank\n"
+    "                       (ANK8H.FNT), drawn, bdf, pcf, fnt, fon, ttf, otf, otb\n"
+    "      --codes=LIST     the codes to write, as 20-7E,A1-DF (the default)\n"
+    "      --all            the codes 00-FF\n"
+    "      --kana=FORM      half (the default): katakana from U+FF61-U+FF9F;\n"
+    "                       full: from their full-width forms\n"
+    "      --missing=WHAT   blank (the default): a code the font lacks gets a blank\n"
+    "                       glyph, so the table stays indexed by code; skip: left out\n"
+    "      --offset=X,Y     move every glyph X dots right and Y dots down\n"
+    "      --crop           drop the dots that fall outside the 8x8 cell\n"
+    "      --help           show this help\n"
+    "\n"
+    "Fonts without a Unicode map are read by their own byte codes. ANK8H.FNT and\n"
+    "drawn fonts keep their glyphs in their order unless --codes or --all is given.\n"
+    "Exit status: 0 written, 1 written with warnings, 2 nothing written (usage\n"
+    "error, unreadable or broken SOURCE, a glyph that does not fit).\n";
+
+struct import_options {
+    std::string source;
+    std::string output = "-";
+    std::optional<font_format> format;
+    placement_options placement;
+};
+
+constexpr std::array<option_spec, 9> import_option_specs = {{{"output", 'o', true},
+                                                              {"format", 0, true},
+                                                              {"codes", 0, true},
+                                                              {"all", 0, false},
+                                                              {"kana", 0, true},
+                                                              {"missing", 0, true},
+                                                              {"offset", 0, true},
+                                                              {"crop", 0, false},
+                                                              {"help", 0, false}}};
+
+bool parse_offset(std::string_view text, int &x, int &y)
+{
+    std::string value(text);
+    char end = '\0';
+    return std::sscanf(value.c_str(), "%d,%d%c", &x, &y, &end) == 2 && x > -64 && x < 64 && y > -64 && y < 64;
+}
+
+// One option into `options`; the usage error it makes, or empty.
+std::string take_option(std::string_view name, std::string_view value, import_options &options)
+{
+    placement_options &placement = options.placement;
+    if (name == "output")
+        options.output = value;
+    else if (name == "format" && !(options.format = format_named(value)))
+        return "unknown format '" + std::string(value) + "' (one of " + std::string(format_names) + ")";
+    else if (name == "codes" && !parse_code_list(value, placement.codes))
+        return "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF";
+    else if (name == "all")
+        parse_code_list("00-FF", placement.codes);
+    else if (name == "kana" && value != "half" && value != "full")
+        return "--kana is half or full";
+    else if (name == "kana")
+        placement.kana = value == "full" ? kana_form::full_width : kana_form::half_width;
+    else if (name == "missing" && value != "blank" && value != "skip")
+        return "--missing is blank or skip";
+    else if (name == "missing")
+        placement.skip_missing = value == "skip";
+    else if (name == "offset" && !parse_offset(value, placement.offset_x, placement.offset_y))
+        return "--offset takes X,Y in dots, as 0,1";
+    else if (name == "crop")
+        placement.crop = true;
+    return {};
+}
+
+// The options into `options`; a status to exit with when the run ends here.
+std::optional<int> parse_options(int argc, char **argv, import_options &options)
+{
+    option_parser parser = start_options(argc, argv);
+    int sources = 0;
+    for (parsed_arg arg; (arg = next_arg(parser, import_option_specs)).kind != arg_kind::done;) {
+        if (arg.kind == arg_kind::error)
+            return usage_error("import", arg.error);
+        if (arg.kind == arg_kind::operand) {
+            options.source = arg.value;
+            sources++;
+        } else if (arg.option->long_name == "help") {
+            return print_help(import_help);
+        } else if (std::string error = take_option(arg.option->long_name, arg.value, options); !error.empty()) {
+            return usage_error("import", error);
+        }
+    }
+    if (sources != 1)
+        return usage_error("import", sources == 0 ? "no SOURCE given" : "one SOURCE at a time");
+    return std::nullopt;
+}
+
+bool read_font(font_format format, std::string_view bytes, bitmap_font &font, std::string &error)
+{
+    switch (format) {
+    case font_format::psf: return read_psf(bytes, font, error);
+    case font_format::fontx: return read_fontx(bytes, font, error);
+    case font_format::hex: return read_hex(bytes, font, error);
+    case font_format::raw: return read_raw(bytes, font, error);
+    case font_format::ank_fnt: return read_ank_fnt(bytes, font, error);
+    case font_format::drawn_text: return read_drawn_text(bytes, font, error);
+    case font_format::freetype: return read_freetype(bytes, font, error);
+    }
+    return false;
+}
+
+// "FILE: error: MESSAGE", as a compiler names a file it cannot take.
+int source_error(const import_options &options, const std::string &message)
+{
+    text_output err;
+    text_open(err, 2);
+    text_write_name(err, options.source);
+    text_write(err, ": error: " + message + "\n");
+    text_close(err);
+    return exit_trouble;
+}
+
+void print_warning(text_output &err, const std::string &file, long line, const std::string &message,
+                   const std::string &name)
+{
+    text_write_name(err, file);
+    text_write(err, (line > 0 ? ":" + std::to_string(line) : std::string()) + ": warning: " + message + " [-W" +
+                        name + "]\n");
+}
+
+// The readers' warnings and the missing codes; whether there were any.
+bool report_warnings(const import_options &options, const bitmap_font &font, const placed_font &placed)
+{
+    text_output err;
+    text_open(err, 2);
+    for (const read_warning &warning : font.warnings)
+        print_warning(err, options.source, warning.line, warning.message, warning.name);
+    if (!placed.missing.empty())
+        print_warning(err, options.source, 0,
+                      "no glyph for " + code_ranges(placed.missing) + ": " +
+                          (options.placement.skip_missing ? "left out" : "written blank"),
+                      "missing-glyph");
+    text_close(err);
+    return !font.warnings.empty() || !placed.missing.empty();
+}
+
+} // namespace
+
+int run_import(int argc, char **argv)
+{
+    import_options options;
+    if (std::optional<int> status = parse_options(argc, argv, options))
+        return *status;
+    std::string bytes, error;
+    if (source_status status = read_import_source(options.source, bytes, error); status != source_status::read) {
+        if (status == source_status::unreadable)
+            file_error(options.source, error);
+        return status == source_status::unreadable ? exit_trouble : source_error(options, error);
+    }
+    std::optional<font_format> format = options.format ? options.format : detect_format(bytes);
+    if (!format)
+        return source_error(options, "not a font format that import knows from its content "
+                                     "(--format=raw reads an 8x8 ROM dump)");
+    bitmap_font font;
+    if (!read_font(*format, bytes, font, error))
+        return source_error(options, error);
+    placed_font placed;
+    if (!place_glyphs(font, options.placement, placed, error))
+        return source_error(options, error);
+    bool warned = report_warnings(options, font, placed);
+    if (!write_whole_file(options.output, write_drawn_font(placed.glyphs), error)) {
+        file_error(options.output, error);
+        return exit_trouble;
+    }
+    return warned ? exit_reported : exit_clean;
+}

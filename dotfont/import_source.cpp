@@ -1,0 +1,91 @@
+// Reading the import source whole, and inflating it when it is gzip data.
+#include "import_source.h"
+
+#include "platform.h"
+#include "source_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <zlib.h>
+
+namespace {
+
+constexpr std::size_t read_chunk = 64 * 1024;
+constexpr int gzip_window_bits = 15 + 16; // zlib's way to ask for the gzip wrapper
+
+bool is_gzip(const std::string &bytes)
+{
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
+           static_cast<unsigned char>(bytes[1]) == 0x8B;
+}
+
+source_status read_all(int fd, std::string &bytes, std::string &error)
+{
+    for (;;) {
+        std::size_t have = bytes.size();
+        bytes.resize(have + read_chunk);
+        long n = platform_read(fd, bytes.data() + have, read_chunk);
+        bytes.resize(have + (n > 0 ? static_cast<std::size_t>(n) : 0));
+        if (n < 0) {
+            error = std::strerror(errno);
+            return source_status::unreadable;
+        }
+        if (n == 0)
+            return source_status::read;
+        if (bytes.size() > import_size_limit) {
+            error = "larger than " + std::to_string(import_size_limit >> 20) + " MiB, more than a font of 8x8 dots";
+            return source_status::refused;
+        }
+    }
+}
+
+} // namespace
+
+bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string &bytes, std::string &error)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, gzip_window_bits) != Z_OK) {
+        error = "zlib cannot start";
+        return false;
+    }
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    int status = Z_OK;
+    bytes.clear();
+    std::string chunk(read_chunk, '\0');
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+        stream.avail_out = static_cast<uInt>(chunk.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        std::size_t produced = chunk.size() - stream.avail_out;
+        if (bytes.size() + produced > limit) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+        bytes.append(chunk, 0, produced);
+        if (status == Z_BUF_ERROR && stream.avail_in == 0)
+            status = Z_DATA_ERROR; // the data ends before the gzip stream does
+    }
+    const char *reason = stream.msg;
+    inflateEnd(&stream);
+    if (status == Z_STREAM_END)
+        return true;
+    error = status == Z_MEM_ERROR ? "its gzip data inflates to more than " + std::to_string(limit >> 20) + " MiB"
+                                  : "broken gzip data" + (reason ? std::string(": ") + reason : std::string());
+    return false;
+}
+
+source_status read_import_source(const std::string &path, std::string &bytes, std::string &error)
+{
+    int fd = open_source_file(path, error);
+    if (fd < 0)
+        return source_status::unreadable;
+    source_status status = read_all(fd, bytes, error);
+    if (fd != 0)
+        platform_close(fd);
+    if (status != source_status::read || !is_gzip(bytes))
+        return status;
+    std::string compressed = std::move(bytes);
+    return inflate_gzip(compressed, import_size_limit, bytes, error) ? source_status::read : source_status::refused;
+}

@@ -1,0 +1,157 @@
+// The drawn format as people type it on other systems: UTF-8 (with or
+// without a byte-order mark), UTF-16 with one, or Shift-JIS; LF or CR LF;
+// '＠', '@' or '#' for a dot and '　', '.' or a space for a clear cell. A
+// header ':' and the hexadecimal code starts a glyph, its next eight lines
+// that are not empty are its rows, anything after a row's eighth cell is
+// its remark. The text is decoded to UTF-8 through iconv first.
+#include "font_readers.h"
+
+#include "font_source.h"
+#include "hex_digits.h"
+#include "text_lines.h"
+#include "utf8.h"
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
+constexpr std::size_t rows_per_glyph = 8;
+constexpr std::size_t cells_per_row = 8;
+
+bool valid_utf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();)
+        if (next_utf8(text, at) < 0)
+            return false;
+    return true;
+}
+
+// `text` in `encoding` as UTF-8; false, with the offset of the first byte
+// that is not of that encoding, when it is not.
+bool to_utf8(std::string_view text, const char *encoding, std::string &utf8, std::string &error)
+{
+    iconv_t cd = iconv_open("UTF-8", encoding);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        error = std::string("iconv cannot convert from ") + encoding;
+        return false;
+    }
+    utf8.assign(text.size() * 3 + 4, '\0'); // a one-byte katakana is three in UTF-8
+    char *in = const_cast<char *>(text.data());
+    char *out = utf8.data();
+    std::size_t in_left = text.size(), out_left = utf8.size();
+    bool done = iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!done) {
+        error = "the text is neither UTF-8 nor " + std::string(encoding) + " (byte " +
+                std::to_string(text.size() - in_left + 1) + " is not a character of either)";
+        return false;
+    }
+    utf8.resize(utf8.size() - out_left);
+    return true;
+}
+
+bool decode(std::string_view bytes, std::string &utf8, std::string &error)
+{
+    if (bytes.starts_with(utf8_bom))
+        bytes.remove_prefix(utf8_bom.size());
+    else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return to_utf8(bytes, "UTF-16", utf8, error);
+    if (valid_utf8(bytes)) {
+        utf8 = bytes;
+        return true;
+    }
+    return to_utf8(bytes, "CP932", utf8, error);
+}
+
+enum class cell { dot, clear, other };
+
+cell cell_kind(long c)
+{
+    if (c == U'＠' || c == '@' || c == '#')
+        return cell::dot;
+    if (c == U'　' || c == '.' || c == ' ')
+        return cell::clear;
+    return cell::other;
+}
+
+// A row's byte, the leftmost dot in bit 0; cells after the first that is
+// neither kind are clear.
+std::uint8_t row_byte(std::string_view row)
+{
+    std::uint8_t byte = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < cells_per_row && at < row.size(); i++) {
+        cell kind = cell_kind(next_utf8(row, at));
+        if (kind == cell::other)
+            break;
+        if (kind == cell::dot)
+            byte = static_cast<std::uint8_t>(byte | 1u << i);
+    }
+    return byte;
+}
+
+
+struct glyph_in_progress {
+    int code = -1; // -1: outside a glyph
+    long header_line = 0;
+    std::size_t rows = 0;
+    std::array<std::uint8_t, rows_per_glyph> bytes{};
+};
+
+void finish_glyph(glyph_in_progress &glyph, bitmap_font &font)
+{
+    if (glyph.code < 0)
+        return;
+    if (glyph.rows < rows_per_glyph)
+        font.warnings.push_back({glyph.header_line,
+                                 "the glyph has " + std::to_string(glyph.rows) + " of its 8 rows: the rest are clear",
+                                 "short-glyph"});
+    add_table_glyph(font, glyph.code, glyph.bytes);
+    glyph = {};
+}
+
+void take_line(std::string_view line, long number, glyph_in_progress &glyph, bitmap_font &font)
+{
+    if (line.empty())
+        return;
+    if (line[0] == ':') {
+        finish_glyph(glyph, font);
+        glyph.code = header_code(line);
+        glyph.header_line = number;
+        if (glyph.code < 0)
+            font.warnings.push_back({number, "a header that is not ':' and a hexadecimal code: its glyph is left out",
+                                     "no-code"});
+        glyph.rows = glyph.code < 0 ? rows_per_glyph : 0;
+        return;
+    }
+    if (glyph.code < 0 || glyph.rows == rows_per_glyph) {
+        if (glyph.code >= 0 || glyph.header_line == 0)
+            font.warnings.push_back({number, "a line outside any glyph: ignored", "stray-line"});
+        return;
+    }
+    glyph.bytes[glyph.rows++] = row_byte(line);
+}
+
+} // namespace
+
+bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &error)
+{
+    std::string utf8;
+    if (!decode(bytes, utf8, error))
+        return false;
+    text_lines lines{utf8};
+    std::string_view line;
+    glyph_in_progress glyph;
+    while (next_line(lines, line))
+        take_line(line, lines.number, glyph, font);
+    finish_glyph(glyph, font);
+    if (font.glyphs.empty()) {
+        error = "no glyph: no header ':' and a hexadecimal code followed by rows";
+        return false;
+    }
+    finish_table(font);
+    return true;
+}

@@ -1,0 +1,85 @@
+// GNU Unifont's .hex: one glyph a line, "CODE:BITMAP" in hexadecimal, the
+// code a Unicode code point and the bitmap the rows' bytes, leftmost dot in
+// the most significant bit. 64 digits are a glyph 16 dots wide and 16 high
+// (the double-width ones); any other even count is a glyph 8 dots wide.
+#include "font_readers.h"
+
+#include "hex_digits.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t wide_glyph_digits = 64;
+constexpr std::size_t most_code_digits = 6;
+constexpr std::uint32_t last_code_point = 0x10FFFF;
+
+
+bool all_hex(std::string_view digits)
+{
+    for (char c : digits)
+        if (hex_digit(c) < 0)
+            return false;
+    return !digits.empty();
+}
+
+bool parse_line(std::string_view line, bitmap_font &font)
+{
+    std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon > most_code_digits || !all_hex(line.substr(0, colon)))
+        return false;
+    std::string_view digits = line.substr(colon + 1);
+    if (!all_hex(digits) || digits.size() % 2 != 0 || digits.size() > wide_glyph_digits)
+        return false;
+    std::uint32_t code = 0;
+    for (char c : line.substr(0, colon))
+        code = code << 4 | static_cast<std::uint32_t>(hex_digit(c));
+    if (code > last_code_point)
+        return false;
+    std::array<unsigned char, wide_glyph_digits / 2> rows{};
+    for (std::size_t i = 0; i < digits.size() / 2; i++)
+        rows[i] = static_cast<unsigned char>(hex_digit(digits[2 * i]) << 4 | hex_digit(digits[2 * i + 1]));
+    int width = digits.size() == wide_glyph_digits ? 16 : 8;
+    int height = static_cast<int>(digits.size() / 2) / (width / 8);
+    font.codes.push_back({code, static_cast<std::uint32_t>(font.glyphs.size())});
+    font.glyphs.push_back(glyph_from_msb_rows(rows.data(), width, height));
+    if (height > font.ascent)
+        font.ascent = height;
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (std::find(font.strikes.begin(), font.strikes.end(), size) == font.strikes.end())
+        font.strikes.push_back(size);
+    return true;
+}
+
+} // namespace
+
+bool read_hex(std::string_view bytes, bitmap_font &font, std::string &error)
+{
+    long line_number = 0;
+    while (!bytes.empty()) {
+        std::size_t lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+        line_number++;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        if (!parse_line(line, font)) {
+            error = "line " + std::to_string(line_number) +
+                    " is not a .hex glyph (a code of up to six hexadecimal digits, ':', and an even count of "
+                    "up to 64 hexadecimal digits)";
+            return false;
+        }
+    }
+    font.has_unicode_map = true;
+    if (font.glyphs.empty()) {
+        error = "no glyph in the .hex file";
+        return false;
+    }
+    for (bitmap_glyph &glyph : font.glyphs)
+        glyph.top = font.ascent;
+    return true;
+}

@@ -1,0 +1,30 @@
+// Decoding UTF-8, for the PSF 2 Unicode table and drawn text in UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The character at `at`, which then moves past it; -1 for bytes that are no
+// UTF-8 character (overlong forms and cut sequences included), which leaves
+// `at` where it was.
+inline long next_utf8(std::string_view text, std::size_t &at)
+{
+    unsigned lead = static_cast<unsigned char>(text[at]);
+    int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
+                : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
+    if (extra < 0 || at + 1 + extra > text.size())
+        return -1;
+    std::uint32_t value = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (int i = 1; i <= extra; i++) {
+        unsigned next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return -1;
+        value = value << 6 | (next & 0x3F);
+    }
+    constexpr std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000))
+        return -1;
+    at += 1 + extra;
+    return static_cast<long>(value);
+}

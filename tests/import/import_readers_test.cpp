@@ -1,0 +1,379 @@
+// The readers of the formats that import reads by its own code, on small
+// files built here byte by byte: what each gives, and how each refuses a
+// broken or hostile file.
+#include "font_format.h"
+#include "font_readers.h"
+#include "import_source.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <zlib.h>
+
+namespace {
+
+std::string le32(std::uint32_t value)
+{
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
+}
+
+std::string psf2_header(std::uint32_t flags, std::uint32_t count, std::uint32_t glyph_size, std::uint32_t height,
+                        std::uint32_t width)
+{
+    return "\x72\xB5\x4A\x86" + le32(0) + le32(32) + le32(flags) + le32(count) + le32(glyph_size) + le32(height) +
+           le32(width);
+}
+
+// Glyph i of a test font: row r is the byte i + r, leftmost dot first.
+std::string msb_glyph(int i, int rows)
+{
+    std::string glyph;
+    for (int r = 0; r < rows; r++)
+        glyph += static_cast<char>(i + r);
+    return glyph;
+}
+
+// The dots of glyph i as a reader should give them.
+std::vector<std::uint8_t> dots_of(int i, int rows)
+{
+    std::vector<std::uint8_t> dots;
+    for (int r = 0; r < rows; r++)
+        for (int x = 7; x >= 0; x--)
+            dots.push_back(static_cast<std::uint8_t>((i + r) >> x & 1));
+    return dots;
+}
+
+const bitmap_glyph *glyph_for(const bitmap_font &font, std::uint32_t code)
+{
+    for (const code_entry &entry : font.codes)
+        if (entry.code == code)
+            return &font.glyphs[entry.glyph];
+    return nullptr;
+}
+
+TEST(PsfReader, Psf1WithoutTableIsReadByPosition)
+{
+    std::string file("\x36\x04\x00\x08", 4);
+    for (int i = 0; i < 256; i++)
+        file += msb_glyph(i, 8);
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_psf(file, font, error)) << error;
+    EXPECT_FALSE(font.has_unicode_map);
+    ASSERT_EQ(font.glyphs.size(), 256u);
+    const bitmap_glyph *a = glyph_for(font, 0x41);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->dots, dots_of(0x41, 8));
+    EXPECT_EQ(font.ascent - a->top, 0); // the cell's top row is the glyph's
+}
+
+TEST(PsfReader, Psf1TableMapsCodePointsAndSkipsSequences)
+{
+    std::string file = "\x36\x04\x02\x06"; // with a table, glyphs of 8x6
+    for (int i = 0; i < 256; i++)
+        file += msb_glyph(i, 6);
+    auto entry = [](std::initializer_list<std::uint16_t> values) {
+        std::string bytes;
+        for (std::uint16_t v : values)
+            bytes += {static_cast<char>(v), static_cast<char>(v >> 8)};
+        return bytes;
+    };
+    file += entry({0x0041, 0x0391, 0xFFFE, 0x0042, 0x0301, 0xFFFF}); // glyph 0: 'A', 'Α', a sequence
+    for (int i = 1; i < 256; i++)
+        file += entry({static_cast<std::uint16_t>(0x2000 + i), 0xFFFF});
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_psf(file, font, error)) << error;
+    EXPECT_TRUE(font.has_unicode_map);
+    ASSERT_NE(glyph_for(font, 0x41), nullptr);
+    EXPECT_EQ(glyph_for(font, 0x41)->dots, dots_of(0, 6));
+    EXPECT_EQ(glyph_for(font, 0x391), glyph_for(font, 0x41));
+    EXPECT_EQ(glyph_for(font, 0x42), nullptr); // only in a sequence
+    EXPECT_EQ(glyph_for(font, 0x2005)->dots, dots_of(5, 6));
+}
+
+TEST(PsfReader, Psf2WideGlyphsAndUtf8Table)
+{
+    // Glyphs 10 dots wide: two bytes a row, the last six bits padding.
+    std::string file = psf2_header(1, 2, 2 * 3, 3, 10);
+    file += std::string("\xFF\xC0\x80\x40\x00\x00", 6) + std::string("\x00\x00\x00\x00\x01\x00", 6);
+    file += "\xEF\xBD\xB1\xFF"; // glyph 0: U+FF71
+    file += "a\xFE" "e\xCC\x81\xFF"; // glyph 1: 'a', then a sequence
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_psf(file, font, error)) << error;
+    const bitmap_glyph *kana = glyph_for(font, 0xFF71);
+    ASSERT_NE(kana, nullptr);
+    EXPECT_EQ(kana->width, 10);
+    std::vector<std::uint8_t> expected(30, 0);
+    for (int x = 0; x < 10; x++)
+        expected[static_cast<std::size_t>(x)] = 1;
+    expected[10] = 1; // row 1: 0x80 0x40, the first and the tenth dot
+    expected[19] = 1;
+    EXPECT_EQ(kana->dots, expected);
+    ASSERT_NE(glyph_for(font, 'a'), nullptr);
+    EXPECT_EQ(glyph_for(font, 'a')->dots[27], 1); // row 2, 0x01 in its first byte: the eighth dot
+    EXPECT_EQ(glyph_for(font, 'e'), nullptr);
+}
+
+struct refused_file {
+    const char *what;
+    std::function<bool(std::string_view, bitmap_font &, std::string &)> reader;
+    std::string bytes;
+    const char *message; // a part of the error
+};
+
+std::string repeated(std::size_t count, char c = '\0')
+{
+    return std::string(count, c);
+}
+
+TEST(Readers, RefuseBrokenAndHostileFilesWithTheReason)
+{
+    const refused_file cases[] = {
+        {"PSF 2 claiming 2^32 glyphs of 2^32 bytes", read_psf, psf2_header(0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 8),
+         "glyphs of 8x4294967295 dots in 4294967295 bytes"},
+        {"PSF 2 claiming more glyphs than it holds", read_psf, psf2_header(0, 0xFFFFFFFF, 8, 8, 8) + repeated(64),
+         "claims 4294967295 glyphs of 8 bytes, more than the file holds"},
+        {"PSF 2 whose glyph size does not fit its width", read_psf, psf2_header(0, 1, 9, 8, 8) + repeated(9),
+         "glyphs of 8x8 dots in 9 bytes"},
+        {"PSF 2 header size past the end", read_psf,
+         "\x72\xB5\x4A\x86" + le32(0) + le32(0x7FFFFFFF) + repeated(20), "header size of 2147483647 bytes"},
+        {"PSF 2 cut in its header", read_psf, "\x72\xB5\x4A\x86" + le32(0), "header is cut short"},
+        {"PSF 2 table cut short", read_psf, psf2_header(1, 2, 8, 8, 8) + repeated(16) + "a\xFF", "inside the entry of glyph 1"},
+        {"PSF 2 table with a broken UTF-8", read_psf, psf2_header(1, 1, 8, 8, 8) + repeated(8) + "\xC3\xFF",
+         "not UTF-8 in the entry of glyph 0"},
+        {"PSF 1 cut in its glyphs", read_psf, "\x36\x04\x01\x10" + repeated(511 * 16), "before its 512 glyphs of 8x16"},
+        {"PSF 1 table cut short", read_psf, "\x36\x04\x02\x01" + repeated(256) + "\x41\x00", "inside the entry of glyph 0"},
+        {"PSF 1 of rows of nothing", read_psf, std::string("\x36\x04\x00\x00", 4), "0 rows"},
+        {"not PSF", read_psf, "PSF", "no PSF 1 or PSF 2 magic"},
+        {"FONTX2 double-byte", read_fontx, "FONTX2" + std::string("NAME    \x10\x10\x01", 11), "double-byte FONTX2"},
+        {"FONTX2 cut in its glyphs", read_fontx, "FONTX2" + std::string("NAME    \x08\x08\x00", 11) + repeated(100),
+         "before its 256 glyphs of 8x8"},
+        {"FONTX2 of no width", read_fontx, "FONTX2" + std::string("NAME    \x00\x08\x00", 11), "glyphs of 0x8"},
+        {"raw dump too short", read_raw, repeated(255 * 8), "this file has 2040 bytes"},
+        {"raw dump of a partial glyph", read_raw, repeated(256 * 8 + 3), "this file has 2051 bytes"},
+        {".hex with a bad line", read_hex, "0041:00FF\n0042:0G\n", "line 2 is not a .hex glyph"},
+        {".hex with an odd count", read_hex, "0041:00F\n", "line 1 is not"},
+        {".hex past Unicode", read_hex, "110000:0000000000000000\n", "line 1 is not"},
+        {".hex with no glyph", read_hex, "\n\n", "no glyph"},
+        {"ANK8H.FNT with a bad byte", read_ank_fnt, "\r\n\t.DATA.B\tH'000,H'0G0\t; :20\r\n", "line 2 is neither"},
+        {"ANK8H.FNT with no data line", read_ank_fnt, "\r\n\t\t; row\r\n\x1A", "no .DATA.B line"},
+        {"drawn text in no encoding", read_drawn_text, ":41\n\x81\xFF\n", "neither UTF-8 nor CP932"},
+        {"drawn text without a glyph", read_drawn_text, "hello\n", "no glyph"},
+        {"not a FreeType font", read_freetype, "STARTFONT 2.1\nnonsense\n", "not a font file that FreeType reads"},
+    };
+    for (const refused_file &c : cases) {
+        bitmap_font font;
+        std::string error;
+        EXPECT_FALSE(c.reader(c.bytes, font, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(FontxReader, AnkFontIsReadInCodeOrder)
+{
+    std::string file = "FONTX2" + std::string("MYFONT  \x06\x08\x00", 11);
+    for (int i = 0; i < 256; i++)
+        file += msb_glyph(i, 8);
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_fontx(file, font, error)) << error;
+    EXPECT_FALSE(font.has_unicode_map);
+    ASSERT_NE(glyph_for(font, 0xB1), nullptr);
+    EXPECT_EQ(glyph_for(font, 0xB1)->width, 6);
+    std::vector<std::uint8_t> expected;
+    for (int r = 0; r < 8; r++)
+        for (int x = 7; x > 1; x--)
+            expected.push_back(static_cast<std::uint8_t>((0xB1 + r) >> x & 1));
+    EXPECT_EQ(glyph_for(font, 0xB1)->dots, expected);
+}
+
+TEST(HexReader, NarrowAndWideGlyphs)
+{
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_hex("0041:8040201008040201\r\n\nFF71:" + std::string(64, 'F') + "\n", font, error)) << error;
+    EXPECT_TRUE(font.has_unicode_map);
+    const bitmap_glyph *a = glyph_for(font, 0x41);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, 8);
+    EXPECT_EQ(a->height, 8);
+    for (int r = 0; r < 8; r++)
+        EXPECT_EQ(a->dots[static_cast<std::size_t>(r * 8 + r)], 1) << "the diagonal from the top left";
+    EXPECT_EQ(glyph_for(font, 0xFF71)->width, 16);
+    EXPECT_EQ(glyph_for(font, 0xFF71)->height, 16);
+}
+
+TEST(RawReader, MostSignificantBitIsTheLeftmostDot)
+{
+    std::string file;
+    for (int i = 0; i < 257; i++)
+        file += msb_glyph(i, 8);
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_raw(file, font, error)) << error;
+    EXPECT_EQ(font.glyphs.size(), 257u);
+    EXPECT_EQ(glyph_for(font, 0x80)->dots, dots_of(0x80, 8));
+}
+
+// ANK8H.FNT as dotasm writes it for one glyph whose rows are 0x01..0x80.
+std::string ank_block(const std::string &header, const std::vector<std::string> &rows, const std::string &bytes)
+{
+    std::string block = "\r\n";
+    for (const std::string &row : rows)
+        block += "\t\t; " + sjis(row) + "\r\n";
+    return block + "\t.DATA.B\t" + bytes + "\t; " + header + "\r\n";
+}
+
+const std::vector<std::string> diagonal_rows = {
+    "＠　　　　　　　; 0", "　＠　　　　　　; 1", "　　＠　　　　　; 2", "　　　＠　　　　; 3",
+    "　　　　＠　　　; 4", "　　　　　＠　　; 5", "　　　　　　＠　; 6", "　　　　　　　＠; 7"};
+const std::string diagonal_bytes = "H'001,H'002,H'004,H'008,H'010,H'020,H'040,H'080";
+
+TEST(AnkFntReader, BytesAreTheGlyphAndADisagreeingDrawingIsWarnedAbout)
+{
+    std::vector<std::string> rows = diagonal_rows;
+    rows[3] = "＠＠＠＠　　　　; 3"; // drawn 0x0F, stored 0x08
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_ank_fnt(ank_block(":41", diagonal_rows, diagonal_bytes) + ank_block(":42", rows, diagonal_bytes) +
+                                 "\x1A",
+                             font, error))
+        << error;
+    EXPECT_TRUE(font.is_code_table);
+    ASSERT_EQ(font.codes.size(), 2u);
+    EXPECT_EQ(font.codes[1].code, 0x42u);
+    for (int r = 0; r < 8; r++)
+        EXPECT_EQ(font.glyphs[1].dots[static_cast<std::size_t>(r * 8 + r)], 1);
+    ASSERT_EQ(font.warnings.size(), 1u);
+    EXPECT_EQ(font.warnings[0].line, 15); // the 4th quoted row of the second block
+    EXPECT_EQ(font.warnings[0].message, "row 3 of ':42' is drawn as H'00F but its .DATA.B byte is H'008: the byte is taken");
+    EXPECT_EQ(font.warnings[0].name, "drawing-mismatch");
+}
+
+TEST(AnkFntReader, HeaderWithoutCodeIsLeftOutWithAWarning)
+{
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_ank_fnt(ank_block("zero", diagonal_rows, diagonal_bytes) +
+                                 ank_block(":7", diagonal_rows, diagonal_bytes),
+                             font, error));
+    ASSERT_EQ(font.codes.size(), 1u);
+    EXPECT_EQ(font.codes[0].code, 7u);
+    ASSERT_EQ(font.warnings.size(), 1u);
+    EXPECT_EQ(font.warnings[0].name, "no-code");
+    EXPECT_EQ(font.warnings[0].line, 10);
+}
+
+// The rows of the diagonal glyph of code 0x41 in every spelling that the
+// drawn-text reader takes.
+TEST(DrawnTextReader, EncodingsLineEndsAndCellStylesGiveTheSameGlyph)
+{
+    std::string utf8_hash = ":41\n#.......; 0\n.#......\n..#.....\n...#....\n....#...\n.....#..\n......#.\n.......#\n";
+    std::string at_space = ":41\r\n@       \r\n @\r\n  @\r\n   @\r\n    @\r\n     @\r\n      @\r\n       @\r\n";
+    std::string full_width = ":41\n";
+    for (const std::string &row : diagonal_rows)
+        full_width += row + "\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : utf8_hash)
+        utf16 += {c, '\0'};
+    const std::pair<const char *, std::string> spellings[] = {
+        {"UTF-8 with '#' and '.'", utf8_hash},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + utf8_hash},
+        {"'@' and spaces, CR LF, rows cut short", at_space},
+        {"full-width UTF-8", full_width},
+        {"Shift-JIS as dotasm reads it", sjis(full_width) + "\x1A" "junk after the end"},
+        {"UTF-16 with its mark", utf16},
+        {"blank lines around and inside", "\n\n:41\n\n" + utf8_hash.substr(4) + "\n\n"},
+    };
+    for (const auto &[what, text] : spellings) {
+        bitmap_font font;
+        std::string error;
+        ASSERT_TRUE(read_drawn_text(text, font, error)) << what << ": " << error;
+        ASSERT_EQ(font.glyphs.size(), 1u) << what;
+        EXPECT_EQ(font.codes[0].code, 0x41u) << what;
+        std::vector<std::uint8_t> expected(64, 0);
+        for (int r = 0; r < 8; r++)
+            expected[static_cast<std::size_t>(r * 8 + r)] = 1;
+        EXPECT_EQ(font.glyphs[0].dots, expected) << what;
+        EXPECT_TRUE(font.warnings.empty()) << what << ": " << font.warnings[0].message;
+    }
+}
+
+TEST(DrawnTextReader, ShortGlyphsStrayLinesAndOtherCellsAreNamed)
+{
+    bitmap_font font;
+    std::string error;
+    ASSERT_TRUE(read_drawn_text("stray\n:41\n#O#\n##\n:42\n########\n#\n#\n#\n#\n#\n#\n#\nninth\n:zz\n#\n", font,
+                                error));
+    ASSERT_EQ(font.glyphs.size(), 2u);
+    EXPECT_EQ(font.glyphs[0].dots[0], 1);
+    EXPECT_EQ(font.glyphs[0].dots[2], 0); // after the 'O' the row is clear
+    const std::pair<long, const char *> expected[] = {
+        {1, "stray-line"}, {2, "short-glyph"}, {14, "stray-line"}, {15, "no-code"}};
+    ASSERT_EQ(font.warnings.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); i++) {
+        EXPECT_EQ(font.warnings[i].line, expected[i].first);
+        EXPECT_EQ(font.warnings[i].name, expected[i].second);
+    }
+}
+
+TEST(FormatDetection, ByContentNotByName)
+{
+    const std::pair<std::string, std::optional<font_format>> cases[] = {
+        {std::string("\x36\x04\x02\x08", 4), font_format::psf},
+        {psf2_header(0, 1, 8, 8, 8), font_format::psf},
+        {"FONTX2name", font_format::fontx},
+        {"STARTFONT 2.1\n", font_format::freetype},
+        {"\x01" "fcp\x0a", font_format::freetype},
+        {std::string("\x00\x01\x00\x00\x00\x10", 6), font_format::freetype},
+        {"OTTO", font_format::freetype},
+        {"MZ\x90", font_format::freetype},
+        {"\r\n\t\t; \x81\x40\r\n", font_format::ank_fnt},
+        {"0020:0000000000000000\n", font_format::hex},
+        {"\xEF\xBB\xBF:41\n#.......\n", font_format::drawn_text},
+        {"\n:41\r\n", font_format::drawn_text},
+        {"\xFF\xFE:\0", font_format::drawn_text},
+        {std::string(2048, '\x18'), std::nullopt}, // a raw dump: only named
+        {"", std::nullopt},
+    };
+    for (const auto &[bytes, format] : cases)
+        EXPECT_EQ(detect_format(bytes), format) << bytes;
+    EXPECT_EQ(format_named("raw"), font_format::raw);
+    EXPECT_EQ(format_named("pcf"), font_format::freetype);
+    EXPECT_EQ(format_named("ank"), font_format::ank_fnt);
+    EXPECT_EQ(format_named("PSF"), std::nullopt);
+}
+
+std::string gzip(std::string_view bytes)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST(GzipInput, InflatesWithinItsLimitAndRefusesBombsAndCuts)
+{
+    std::string plain(300000, 'x');
+    std::string compressed = gzip(plain), bytes, error;
+    ASSERT_TRUE(inflate_gzip(compressed, plain.size(), bytes, error)) << error;
+    EXPECT_EQ(bytes, plain);
+    EXPECT_FALSE(inflate_gzip(compressed, plain.size() - 1, bytes, error));
+    EXPECT_NE(error.find("inflates to more than"), std::string::npos) << error;
+    EXPECT_FALSE(inflate_gzip(compressed.substr(0, compressed.size() / 2), plain.size(), bytes, error));
+    EXPECT_NE(error.find("broken gzip data"), std::string::npos) << error;
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "import_test_support.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+program_run run_program(const scratch_dir &dir, const char *binary, const std::vector<std::string> &args)
+{
+    std::string out_path = dir.root + "/stdout", err_path = dir.root + "/stderr";
+    std::vector<std::string> words = {binary};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (out < 0 || err < 0 || chdir(dir.work().c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(126);
+        execv(binary, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    program_run run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = read_file(out_path);
+    run.errors = read_file(err_path);
+    return run;
+}
+
+program_run run_dotfont(const scratch_dir &dir, const std::vector<std::string> &args)
+{
+    std::vector<std::string> words = {"import"};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_program(dir, DOTFONT_BINARY, words);
+}
+
+std::vector<ank_glyph> ank_glyphs(const std::string &ank8h)
+{
+    std::vector<ank_glyph> glyphs;
+    const std::string directive = "\t.DATA.B\t";
+    for (std::size_t at = ank8h.find(directive); at != std::string::npos; at = ank8h.find(directive, at + 1)) {
+        ank_glyph glyph;
+        std::size_t p = at + directive.size();
+        for (auto &row : glyph.rows) {
+            row = static_cast<std::uint8_t>(std::strtoul(ank8h.substr(p + 3, 2).c_str(), nullptr, 16));
+            p += 6; // "H'0XX,"
+        }
+        std::size_t header = ank8h.find("\t; ", p - 1) + 3;
+        glyph.header = ank8h.substr(header, ank8h.find("\r\n", header) - header);
+        glyphs.push_back(glyph);
+    }
+    return glyphs;
+}
+
+std::vector<ank_glyph> import_and_assemble(const std::string &source, const std::vector<std::string> &options,
+                                           program_run &import)
+{
+    scratch_dir dir;
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {source, "-o", "font.txt"});
+    import = run_dotfont(dir, args);
+    program_run assemble = run_program(dir, DOTASM_BINARY, {"font.txt"});
+    EXPECT_EQ(assemble.status, 0) << source;
+    return ank_glyphs(read_file(dir.in_work("ANK8H.FNT")));
+}
+
+std::string header_of(int code)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, ":%02X", static_cast<unsigned>(code));
+    return text;
+}

@@ -1,0 +1,38 @@
+// Running the built dotfont and dotasm for the import tests, and reading
+// ANK8H.FNT's bytes without the code under test.
+#pragma once
+
+#include "test_support.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct program_run {
+    int status = -1;
+    std::string output; // standard output
+    std::string errors; // standard error
+};
+
+// Runs `binary` with `args` in dir.work().
+program_run run_program(const scratch_dir &dir, const char *binary, const std::vector<std::string> &args);
+
+program_run run_dotfont(const scratch_dir &dir, const std::vector<std::string> &args);
+
+// The glyphs of an ANK8H.FNT: each .DATA.B line's header and eight bytes.
+struct ank_glyph {
+    std::string header;
+    std::array<std::uint8_t, 8> rows{};
+    bool operator==(const ank_glyph &) const = default;
+};
+std::vector<ank_glyph> ank_glyphs(const std::string &ank8h);
+
+// Imports `source` with `options` to font.txt in a fresh directory, runs
+// dotasm on it there, and returns ANK8H.FNT's glyphs; the import's run in
+// `import`.
+std::vector<ank_glyph> import_and_assemble(const std::string &source, const std::vector<std::string> &options,
+                                           program_run &import);
+
+// "0x41" as dotasm's header ":41".
+std::string header_of(int code);
