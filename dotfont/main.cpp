@@ -55,7 +55,7 @@ int run_subcommand(std::string_view name, int argc, char **argv)
         return run_import(argc, argv);
 #else
     if (name == "import")
-        return usage_error({}, "this dotfont is built without import, which needs FreeType, zlib and iconv");
+        return usage_error({}, "this dotfont is built without import, which needs FreeType and zlib");
 #endif
     return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
 }

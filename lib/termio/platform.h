@@ -36,6 +36,16 @@ std::vector<platform_argument> platform_arguments(int argc, char **argv);
 // UTF-8, as the system's own tools take it.
 bool platform_text_as_utf8(std::string_view text, std::string &utf8);
 
+// The encodings of text that other systems write: UTF-16 (either byte
+// order, after its byte-order mark) and Shift-JIS (code page 932).
+enum class platform_encoding { utf16, shift_jis };
+
+// `text` in `from` as UTF-8: iconv on POSIX systems, the system's code
+// pages on Windows. False when it is not valid in that encoding, with
+// `bad_at` the offset of the first byte that is not of it, or npos when the
+// system has no converter for it.
+bool platform_utf8_of(std::string_view text, platform_encoding from, std::string &utf8, std::size_t &bad_at);
+
 // The font source opened for reading, or -1 when it cannot be read; a
 // directory is no font source.
 int platform_open_font_source(const char *name);

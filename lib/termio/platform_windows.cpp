@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr UINT shift_jis_code_page = 932;
+
 // The console's mode before the run, restored when it ends.
 HANDLE console_handle = INVALID_HANDLE_VALUE;
 DWORD console_mode_before = 0;
@@ -213,7 +215,81 @@ std::wstring utf16_of_utf8(std::string_view utf8)
 
 std::string shift_jis_of(std::wstring_view text)
 {
-    return narrow(text, 932);
+    return narrow(text, shift_jis_code_page);
+}
+
+namespace {
+
+// The offset of the first character of Shift-JIS `text` that code page 932
+// does not hold; the system's converter tells only that one is there.
+std::size_t first_bad_shift_jis(std::string_view text)
+{
+    wchar_t wide[2];
+    for (std::size_t i = 0; i < text.size();) {
+        int length = IsDBCSLeadByteEx(shift_jis_code_page, static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        if (MultiByteToWideChar(shift_jis_code_page, MB_ERR_INVALID_CHARS, text.data() + i, length, wide, 2) == 0)
+            return i;
+        i += static_cast<std::size_t>(length);
+    }
+    return text.size();
+}
+
+// The index of the first surrogate of `wide` without its other half.
+std::size_t first_lone_surrogate(std::wstring_view wide)
+{
+    for (std::size_t i = 0; i < wide.size(); i++) {
+        bool high = wide[i] >= 0xD800 && wide[i] < 0xDC00;
+        bool low_next = i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000;
+        if (high && low_next)
+            i++;
+        else if (wide[i] >= 0xD800 && wide[i] < 0xE000)
+            return i;
+    }
+    return wide.size();
+}
+
+// UTF-16 after its byte-order mark as UTF-8; false, with the offset of an
+// odd last byte or a lone surrogate, when it is not whole.
+bool utf8_of_utf16(std::string_view text, std::string &utf8, std::size_t &bad_at)
+{
+    bool big_endian = text.starts_with("\xFE\xFF");
+    std::size_t start = big_endian || text.starts_with("\xFF\xFE") ? 2 : 0;
+    std::wstring wide;
+    for (std::size_t i = start; i + 1 < text.size(); i += 2) {
+        unsigned first = static_cast<unsigned char>(text[i]), second = static_cast<unsigned char>(text[i + 1]);
+        wide.push_back(static_cast<wchar_t>(big_endian ? first << 8 | second : second << 8 | first));
+    }
+    if (std::size_t lone = first_lone_surrogate(wide); lone < wide.size()) {
+        bad_at = start + 2 * lone;
+        return false;
+    }
+    if ((text.size() - start) % 2 != 0) {
+        bad_at = text.size() - 1;
+        return false;
+    }
+    utf8 = narrow(wide, CP_UTF8);
+    return true;
+}
+
+} // namespace
+
+bool platform_utf8_of(std::string_view text, platform_encoding from, std::string &utf8, std::size_t &bad_at)
+{
+    utf8.clear();
+    if (from == platform_encoding::utf16)
+        return utf8_of_utf16(text, utf8, bad_at);
+    if (text.empty())
+        return true;
+    int size = static_cast<int>(text.size());
+    int length = MultiByteToWideChar(shift_jis_code_page, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (length == 0) {
+        bad_at = first_bad_shift_jis(text);
+        return false;
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(shift_jis_code_page, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    utf8 = narrow(wide, CP_UTF8);
+    return true;
 }
 
 bool platform_text_as_utf8(std::string_view text, std::string &utf8)
