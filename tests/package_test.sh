@@ -76,6 +76,7 @@ folder=$scratch/zip/dotasm-$version-win64
 expect_files "$scratch/zip" "the zip" <<LIST
 dotasm-$version-win64/LICENSE.txt
 dotasm-$version-win64/README.txt
+dotasm-$version-win64/ascii_kana8x8.png
 dotasm-$version-win64/ascii_kana8x8.txt
 dotasm-$version-win64/dotasm.exe
 dotasm-$version-win64/dotfont.exe
@@ -83,6 +84,7 @@ LIST
 cmp "$folder/README.txt" "$source_dir/README.md"
 cmp "$folder/LICENSE.txt" "$source_dir/LICENSE"
 cmp "$folder/ascii_kana8x8.txt" "$source_dir/examples/ascii_kana8x8.txt"
+cmp "$folder/ascii_kana8x8.png" "$source_dir/docs/ascii_kana8x8.png"
 for program in "$folder"/*.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print toupper($3) }')
   for dll in $dlls; do

@@ -309,7 +309,13 @@ bool platform_text_as_utf8(std::string_view text, std::string &utf8)
 
 int platform_open_font_source(const char *name)
 {
-    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    std::wstring wide_name = utf16_of_utf8(name);
+    int fd = _wopen(wide_name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && errno == EACCES) { // how Windows refuses a directory: say what it is, as POSIX systems do
+        DWORD attributes = GetFileAttributesW(wide_name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+    }
     struct _stat64 st;
     if (fd >= 0 && (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR)) {
         _close(fd);
