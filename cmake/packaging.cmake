@@ -14,7 +14,11 @@ if(WIN32)
   install(TARGETS ${DOTASM_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION . RENAME README.txt)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-  install(FILES examples/ascii_kana8x8.txt docs/ascii_kana8x8.png DESTINATION .)
+  install(FILES examples/ascii_kana8x8.txt DESTINATION .)
+  # The sample's sheet, once the documentation holds it.
+  if(EXISTS ${PROJECT_SOURCE_DIR}/docs/ascii_kana8x8.png)
+    install(FILES docs/ascii_kana8x8.png DESTINATION .)
+  endif()
 else()
   # Man pages and the changelog compressed, as Debian keeps them; gzip -n
   # leaves out the time, so that two builds make the same files.

@@ -32,7 +32,7 @@ only_file() {
 # Compares the regular files under DIR, one relative path a line, with the
 # expected list on standard input.
 expect_files() {
-  diff <(sort) <(cd "$1" && find . -type f | sed 's|^\./||' | sort) || fail "the files of $2 differ from the expected ones"
+  diff <(grep -v '^$' | sort) <(cd "$1" && find . -type f | sed 's|^\./||' | sort) || fail "the files of $2 differ from the expected ones"
 }
 
 deb=$(only_file 'dotasm_*.deb')
@@ -76,7 +76,7 @@ folder=$scratch/zip/dotasm-$version-win64
 expect_files "$scratch/zip" "the zip" <<LIST
 dotasm-$version-win64/LICENSE.txt
 dotasm-$version-win64/README.txt
-dotasm-$version-win64/ascii_kana8x8.png
+$([ -f "$source_dir/docs/ascii_kana8x8.png" ] && echo "dotasm-$version-win64/ascii_kana8x8.png")
 dotasm-$version-win64/ascii_kana8x8.txt
 dotasm-$version-win64/dotasm.exe
 dotasm-$version-win64/dotfont.exe
@@ -84,7 +84,9 @@ LIST
 cmp "$folder/README.txt" "$source_dir/README.md"
 cmp "$folder/LICENSE.txt" "$source_dir/LICENSE"
 cmp "$folder/ascii_kana8x8.txt" "$source_dir/examples/ascii_kana8x8.txt"
-cmp "$folder/ascii_kana8x8.png" "$source_dir/docs/ascii_kana8x8.png"
+if [ -f "$source_dir/docs/ascii_kana8x8.png" ]; then
+  cmp "$folder/ascii_kana8x8.png" "$source_dir/docs/ascii_kana8x8.png"
+fi
 for program in "$folder"/*.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print toupper($3) }')
   for dll in $dlls; do
