@@ -7,6 +7,7 @@
 # programs' peak memory on 1 MB and on the full size.
 #   bench/check_benchmark.sh [BUILD_DIR] [SIZE_MB] [RUNS]
 set -euo pipefail
+source "$(dirname "$0")/statistics.sh"
 build=$(cd "${1:-build}" && pwd)
 size=${2:-100}
 runs=${3:-9}
@@ -20,8 +21,6 @@ dotfont=$build/dotfont/dotfont
 "$build/bench/generate_font" "$size" > big.txt
 "$build/bench/generate_font" 1 > small.txt
 
-stats() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f to %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-median() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[int((NR + 1) / 2)] }'; }
 # dotfont check with its standard error on /dev/null: measure redirects the other two.
 # It exits with 1 when it reports something.
 check() { "$measure" /dev/null /dev/null sh -c 'exec "$0" check "$1" 2>/dev/null' "$dotfont" "$1" || true; }

@@ -9,6 +9,7 @@
 # valgrind is installed), and dotasm against `cp` on the sample font.
 #   bench/run_benchmark.sh [BUILD_DIR] [SIZE_MB] [RUNS] [SMALL_RUNS]
 set -euo pipefail
+source "$(dirname "$0")/statistics.sh"
 build=$(cd "${1:-build}" && pwd)
 size=${2:-100}
 runs=${3:-9}
@@ -24,9 +25,6 @@ floor=$build/bench/floor
 "$build/bench/generate_font" "$size" > big.txt
 "$build/bench/generate_font" 1 > small.txt
 
-# Column $2 of file $1 (or of standard input): median, minimum and maximum.
-stats() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f to %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-median() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[int((NR + 1) / 2)] }'; }
 
 # The floor writes what dotasm writes: its output, and the echo it would build.
 "$dotasm" big.txt > echo.txt

@@ -67,11 +67,6 @@ struct file_counts {
     long glyphs = 0, warnings = 0, errors = 0;
 };
 
-std::string counted(long n, std::string_view what)
-{
-    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
-}
-
 void print_summary(text_output &err, const std::string &path, const file_counts &counts)
 {
     text_write_name(err, path);

@@ -3,30 +3,32 @@
 // does, by the quoted line and a caret under the column.
 #pragma once
 
+#include "font_source.h"
 #include "text_output.h"
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 enum class diagnostic_kind {
-    utf8,           // the file is UTF-8, not Shift-JIS
-    no_dots,        // no '＠' in the whole file
-    invalid_sjis,   // bytes that are no Shift-JIS character
-    shifted_dot,    // a '＠' straddling two cells
-    not_a_dot,      // a cell neither '＠' nor '　'
-    short_row,      // fewer than sixteen bytes of cells
-    dropped_glyph,  // lines that never make a glyph
-    no_header,      // a line that takes the header's place
-    bad_code,       // a header without a hexadecimal code
+    utf8,          // the file is UTF-8, not Shift-JIS
+    no_dots,       // no '＠' in the whole file
+    invalid_sjis,  // bytes that are no Shift-JIS character
+    shifted_dot,   // a '＠' straddling two cells
+    not_a_dot,     // a cell neither '＠' nor '　'
+    short_row,     // fewer than sixteen bytes of cells
+    dropped_glyph, // lines that never make a glyph
+    no_header,     // a line that takes the header's place
+    bad_code,      // a header without a hexadecimal code
     duplicate_code,
-    code_order,     // a code lower than the one before
-    missing_code,   // a gap inside a run of codes
-    row_remark,     // a row remarked with another row's number
-    after_ctrl_z,   // bytes after the Ctrl-Z that ends the input
-    nul_byte,       // a NUL ends its line's text
-    lone_cr,        // a CR that ends no line
+    code_order,   // a code lower than the one before
+    missing_code, // a gap inside a run of codes
+    row_remark,   // a row remarked with another row's number
+    after_ctrl_z, // bytes after the Ctrl-Z that ends the input
+    nul_byte,     // a NUL ends its line's text
+    lone_cr,      // a CR that ends no line
 };
 
 enum class severity { warning, error };
@@ -62,13 +64,25 @@ inline constexpr std::size_t diagnostic_kinds = diagnostic_names.size();
 // Shift-JIS; `quoted` is the line as dotasm reads it.
 struct diagnostic {
     diagnostic_kind kind;
-    long line = 0;           // from 1
-    std::size_t column = 1;  // the byte offset in the line plus one
+    long line = 0;          // from 1
+    std::size_t column = 1; // the byte offset in the line plus one
     std::string message;
     std::string quoted;
 };
 
+diagnostic diagnostic_at(diagnostic_kind kind, long line, std::size_t column, std::string message,
+                         std::string_view quoted);
+// At byte `offset` of `line`, which it quotes.
+diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::size_t offset, std::string message);
+
 const diagnostic_name &name_of(diagnostic_kind kind);
+
+// "1 glyph", "2 glyphs".
+std::string counted(long n, std::string_view what);
+
+// Pieces of a message joined in one allocation: a font with a fault in
+// every glyph builds one message a glyph.
+std::string joined(std::initializer_list<std::string_view> pieces);
 
 // The kind a -W name stands for; false for no such name.
 bool kind_named(std::string_view name, diagnostic_kind &kind);

@@ -12,8 +12,10 @@ std::size_t utf8_sequence_size(std::string_view text, std::size_t at)
     auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80)
         return 1;
-    std::size_t size = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                      : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t size = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
     if (size == 0 || at + size > text.size())
         return 0;
     for (std::size_t i = 1; i < size; i++)
@@ -66,42 +68,39 @@ std::string conversion_command(std::string_view file_name)
     return "iconv -f UTF-8 -t CP932 " + name + " > " + name.substr(0, dot) + "-sjis" + name.substr(dot);
 }
 
-diagnostic at_line(diagnostic_kind kind, const source_line &line, std::size_t offset, std::string message)
-{
-    return {kind, line.number, offset + 1, std::move(message), line.text};
-}
-
 } // namespace
 
-void check_encoding(const source_line &line, std::string_view file_name, bool &file_is_utf8,
+void check_encoding(const source_line &line, bool drawn, std::string_view file_name, bool &file_is_utf8,
                     std::vector<diagnostic> &out)
 {
-    if (file_is_utf8 || is_plainly_sjis(line.text))
+    if (file_is_utf8 || is_plainly_sjis(line.text, drawn ? 16 : 0))
         return;
     std::size_t invalid = first_invalid_sjis(line.text);
     if (invalid == std::string_view::npos)
         return;
     if (std::size_t utf8_at = first_utf8_sequence(line.text); utf8_at != std::string_view::npos) {
         file_is_utf8 = true;
-        out.push_back(at_line(diagnostic_kind::utf8, line, utf8_at,
-                              "this file is UTF-8, not Shift-JIS: dotasm finds no '\x81\x97' in it and writes every "
-                              "row as clear; convert it first: " + conversion_command(file_name)));
+        out.push_back(
+            diagnostic_on(diagnostic_kind::utf8, line, utf8_at,
+                          "this file is UTF-8, not Shift-JIS: dotasm finds no '\x81\x97' in it and writes every "
+                          "row as clear; convert it first: " +
+                              conversion_command(file_name)));
         return;
     }
-    out.push_back(at_line(diagnostic_kind::invalid_sjis, line, invalid,
-                          describe_char(line.text, invalid, 0) +
-                              " begins no Shift-JIS character: dotasm copies it as it stands, and a cell that "
-                              "holds it is clear"));
+    out.push_back(diagnostic_on(diagnostic_kind::invalid_sjis, line, invalid,
+                                describe_char(line.text, invalid, 0) +
+                                    " begins no Shift-JIS character: dotasm copies it as it stands, and a cell that "
+                                    "holds it is clear"));
 }
 
 void check_dropped_bytes(const source_line &line, std::vector<diagnostic> &out)
 {
     if (line.crs_removed > 0) {
         std::string more = line.crs_removed > 1 ? " (" + std::to_string(line.crs_removed) + " in this line)" : "";
-        out.push_back(at_line(diagnostic_kind::lone_cr, line, line.first_cr_at,
-                              "a CR that ends no line stood here: dotasm removes it" + more));
+        out.push_back(diagnostic_on(diagnostic_kind::lone_cr, line, line.first_cr_at,
+                                    "a CR that ends no line stood here: dotasm removes it" + more));
     }
     if (line.cut_at_nul)
-        out.push_back(at_line(diagnostic_kind::nul_byte, line, line.text.size(),
-                              "a NUL byte: dotasm drops the rest of this line, its line end included"));
+        out.push_back(diagnostic_on(diagnostic_kind::nul_byte, line, line.text.size(),
+                                    "a NUL byte: dotasm drops the rest of this line, its line end included"));
 }

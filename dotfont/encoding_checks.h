@@ -11,8 +11,9 @@
 // Appends a diagnostic for the first byte of the line that begins no
 // Shift-JIS character: the utf8 error, once, when the line is UTF-8
 // (`file_is_utf8` is then set), else invalid-sjis. Nothing once the file
-// is known to be UTF-8.
-void check_encoding(const source_line &line, std::string_view file_name, bool &file_is_utf8,
+// is known to be UTF-8. `drawn` tells that the line starts with drawn
+// cells (row_is_drawn).
+void check_encoding(const source_line &line, bool drawn, std::string_view file_name, bool &file_is_utf8,
                     std::vector<diagnostic> &out);
 
 // A NUL that cut the line, and CRs removed from it.

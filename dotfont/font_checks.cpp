@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,19 +25,13 @@ constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
 
 std::string hex_code(int code)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
+    constexpr char digits[] = "0123456789ABCDEF";
+    return {'0', 'x', digits[code >> 4 & 0xF], digits[code & 0xF]};
 }
 
 std::string number(long n)
 {
     return std::to_string(n);
-}
-
-diagnostic at_line(diagnostic_kind kind, long line, std::size_t column, std::string message, std::string quoted)
-{
-    return {kind, line, column, std::move(message), std::move(quoted)};
 }
 
 bool is_header(std::string_view text)
@@ -75,15 +68,16 @@ std::string drop_message(const dropped_glyph &dropped, std::string_view header, 
         if (has_header)
             return "header '" + std::string(header) + "' comes after only " + rows + " of the 8 rows of " + name +
                    " (line " + number(dropped.first_line) + "): dotasm drops that glyph";
-        return "header '" + std::string(header) + "' comes after " + number(dropped.lines_read) +
-               " lines without a header from line " + number(dropped.first_line) +
-               " (a stray ninth row?): dotasm drops them";
+        return "header '" + std::string(header) + "' comes after " + counted(dropped.lines_read, "line") +
+               " without a header from line " + number(dropped.first_line) + " (a stray ninth row?): dotasm drops " +
+               (dropped.lines_read == 1 ? "it" : "them");
     }
     std::string end = ctrl_z ? "the Ctrl-Z that ends the input" : "the end of the input";
     if (has_header)
         return name + " has only " + rows + " of its 8 rows before " + end + ": dotasm drops it";
-    return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end +
-           ": dotasm drops them";
+    if (dropped.lines_read == 1)
+        return "this line makes no glyph before " + end + ": dotasm drops it";
+    return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end + ": dotasm drops them";
 }
 
 // The lines of a dropped glyph count for nothing but their bytes.
@@ -93,10 +87,11 @@ void drop_group(font_checker &checker, const font_source &source, const source_l
     const dropped_glyph &dropped = source.dropped;
     std::string message = drop_message(dropped, header ? std::string_view(header->text) : "", source.ended_at_ctrl_z);
     if (header)
-        checker.group.push_back(at_line(diagnostic_kind::dropped_glyph, header->number, 1, message, header->text));
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::dropped_glyph, header->number, 1, message, header->text));
     else
         checker.group.push_back(
-            at_line(diagnostic_kind::dropped_glyph, dropped.first_line, 1, message, dropped.first_text));
+            diagnostic_at(diagnostic_kind::dropped_glyph, dropped.first_line, 1, message, dropped.first_text));
     flush_group(checker);
 }
 
@@ -113,12 +108,12 @@ void check_gap(font_checker &checker, const font_glyph &glyph)
     }
     if (missing.empty())
         return;
-    checker.group.push_back(at_line(diagnostic_kind::missing_code, glyph.line[0], 2,
-                                    "no glyph for " + missing + " between '" + checker.highest_text + "' (line " +
-                                        number(checker.highest_code_line) +
-                                        ") and this one: ANK8H.FNT has no index, the table is in file order, so "
-                                        "this glyph and every later one move up by the missing places",
-                                    glyph.text[0]));
+    checker.group.push_back(diagnostic_at(diagnostic_kind::missing_code, glyph.line[0], 2,
+                                          "no glyph for " + missing + " between '" + checker.highest_text + "' (line " +
+                                              number(checker.highest_code_line) +
+                                              ") and this one: ANK8H.FNT has no index, the table is in file order, so "
+                                              "this glyph and every later one move up by the missing places",
+                                          glyph.text[0]));
 }
 
 void check_code(font_checker &checker, const font_glyph &glyph)
@@ -126,27 +121,29 @@ void check_code(font_checker &checker, const font_glyph &glyph)
     const std::string &header = glyph.text[0];
     long line = glyph.line[0];
     if (glyph.code < 0) {
-        checker.group.push_back(at_line(diagnostic_kind::bad_code, line, 2,
-                                        "header '" + header + "' has no hexadecimal code after ':': dotasm places "
-                                        "the glyph by its order in the file alone",
-                                        header));
+        checker.group.push_back(diagnostic_at(diagnostic_kind::bad_code, line, 2,
+                                              "header '" + header +
+                                                  "' has no hexadecimal code after ':': dotasm places "
+                                                  "the glyph by its order in the file alone",
+                                              header));
         return;
     }
     auto code = static_cast<std::size_t>(glyph.code);
     if (long earlier = checker.code_line[code]; earlier != 0) {
-        checker.group.push_back(at_line(diagnostic_kind::duplicate_code, line, 2,
-                                        "code " + hex_code(glyph.code) + " is already drawn at line " +
-                                            number(earlier) + ": dotasm writes both glyphs, and every glyph after "
-                                            "this one sits one place later in the table",
-                                        header));
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::duplicate_code, line, 2,
+                          joined({"code ", hex_code(glyph.code), " is already drawn at line ", number(earlier),
+                                  ": dotasm writes both glyphs, and every glyph after this one sits "
+                                  "one place later in the table"}),
+                          header));
     } else if (glyph.code < checker.highest_code) {
-        checker.group.push_back(at_line(diagnostic_kind::code_order, line, 2,
-                                        "code " + hex_code(glyph.code) + " comes after " +
-                                            hex_code(checker.highest_code) + " (line " +
-                                            number(checker.highest_code_line) +
-                                            "): ANK8H.FNT has no index and keeps the file's order, so this glyph "
-                                            "is not at its code's place in the table",
-                                        header));
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::code_order, line, 2,
+                          joined({"code ", hex_code(glyph.code), " comes after ", hex_code(checker.highest_code),
+                                  " (line ", number(checker.highest_code_line),
+                                  "): ANK8H.FNT has no index and keeps the file's order, so this "
+                                  "glyph is not at its code's place in the table"}),
+                          header));
     } else if (checker.highest_code >= 0) {
         check_gap(checker, glyph);
     }
@@ -166,21 +163,21 @@ void check_glyph(font_checker &checker, const font_glyph &glyph)
         check_code(checker, glyph);
         return;
     }
-    checker.group.push_back(at_line(diagnostic_kind::no_header, glyph.line[0], 1,
-                                    "this line is no header, but dotasm takes it for one: its text becomes the "
-                                    "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
-                                    "missing header?)",
-                                    glyph.text[0]));
+    checker.group.push_back(diagnostic_at(diagnostic_kind::no_header, glyph.line[0], 1,
+                                          "this line is no header, but dotasm takes it for one: its text becomes the "
+                                          "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
+                                          "missing header?)",
+                                          glyph.text[0]));
 }
 
-void check_row_line(font_checker &checker, const font_source &source, const source_line &line)
+void check_row_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
 {
     if (checker.first_row_line == 0) {
         checker.first_row_line = line.number;
         checker.first_row_text = line.text;
     }
-    row_context context{source.glyph.text[0], source.glyph.line[0], line.slot - 1, !checker.file_is_utf8,
-                        !checker.remark_warned};
+    row_context context{source.glyph.text[0],  source.glyph.line[0],   line.slot - 1,
+                        !checker.file_is_utf8, !checker.remark_warned, drawn};
     if (check_row(context, line, checker.group))
         checker.remark_warned = true;
 }
@@ -203,10 +200,11 @@ void check_line(font_checker &checker, const font_source &source, const source_l
         drop_group(checker, source, &line);
     if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
         checker.any_dot = true;
-    check_encoding(line, checker.file_name, checker.file_is_utf8, checker.group);
+    bool drawn = row_is_drawn(line.text);
+    check_encoding(line, drawn, checker.file_name, checker.file_is_utf8, checker.group);
     check_dropped_bytes(line, checker.group);
     if (line.slot > 0)
-        check_row_line(checker, source, line);
+        check_row_line(checker, source, line, drawn);
     if (source.glyph_completed) {
         check_glyph(checker, source.glyph);
         flush_group(checker);
@@ -218,21 +216,21 @@ void check_end(font_checker &checker, const font_source &source, const source_li
     if (source.group_dropped)
         drop_group(checker, source, nullptr);
     if (source.crs_at_end > 0)
-        checker.ready.push_back(at_line(diagnostic_kind::lone_cr, source.lines_read + 1, 1,
-                                        "a CR that ends no line stood here: dotasm removes it", ""));
+        checker.ready.push_back(diagnostic_at(diagnostic_kind::lone_cr, source.lines_read + 1, 1,
+                                              "a CR that ends no line stood here: dotasm removes it", ""));
     if (source.ended_at_ctrl_z && source.bytes_after_ctrl_z > 0) {
         bool on_last_line = source.ctrl_z_line == source.lines_read;
-        checker.ready.push_back(at_line(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
-                                        "a Ctrl-Z ends the input here: dotasm never reads the " +
-                                            number(static_cast<long>(source.bytes_after_ctrl_z)) +
-                                            (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
-                                        on_last_line ? last.text : ""));
+        checker.ready.push_back(diagnostic_at(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
+                                              "a Ctrl-Z ends the input here: dotasm never reads the " +
+                                                  number(static_cast<long>(source.bytes_after_ctrl_z)) +
+                                                  (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
+                                              on_last_line ? last.text : ""));
     }
     if (checker.glyphs > 0 && !checker.any_dot && !checker.file_is_utf8)
-        checker.ready.push_back(at_line(diagnostic_kind::no_dots, checker.first_row_line, 1,
-                                        "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
-                                        "as clear",
-                                        checker.first_row_text));
+        checker.ready.push_back(diagnostic_at(diagnostic_kind::no_dots, checker.first_row_line, 1,
+                                              "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
+                                              "as clear",
+                                              checker.first_row_text));
 }
 
 namespace {

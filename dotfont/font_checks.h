@@ -11,19 +11,19 @@
 #include <vector>
 
 struct font_checker {
-    std::string file_name;          // for the conversion command that a UTF-8 file needs
-    std::vector<diagnostic> ready;  // in the order they are to be shown
-    std::vector<diagnostic> group;  // of the lines of the glyph being gathered
-    long glyphs = 0;                // completed
+    std::string file_name;         // for the conversion command that a UTF-8 file needs
+    std::vector<diagnostic> ready; // in the order they are to be shown
+    std::vector<diagnostic> group; // of the lines of the glyph being gathered
+    long glyphs = 0;               // completed
     bool file_is_utf8 = false;
     bool any_dot = false;
-    long first_row_line = 0;        // where to point when no '＠' comes
+    long first_row_line = 0; // where to point when no '＠' comes
     std::string first_row_text;
-    bool remark_warned = false;     // in this glyph
+    bool remark_warned = false;        // in this glyph
     std::array<long, 256> code_line{}; // the first glyph with each code; 0 for none
     int highest_code = -1;
     long highest_code_line = 0;
-    std::string highest_text;       // its header
+    std::string highest_text; // its header
 };
 
 void check_start(font_checker &checker, std::string_view file_name);

@@ -14,41 +14,6 @@ bool ends_code(std::string_view rest)
     return rest.empty() || rest.front() == ' ' || rest.front() == '\t' || rest.front() == ';';
 }
 
-// Takes the line and the further pieces of it into `line`, which at the
-// end of the input still holds the last line.
-read_result read_whole_line(font_source &source, source_line &line)
-{
-    dos_line piece;
-    for (bool first = true;; first = false) {
-        read_result got = dos_read_line_noted(source.in, piece);
-        if (got != read_result::line) {
-            if (got == read_result::end_of_input)
-                source.crs_at_end = source.in.notes.crs_removed;
-            return got;
-        }
-        if (first) {
-            line.text.clear();
-            line.crs_removed = 0;
-            line.cut_at_nul = false;
-        }
-        const dos_line_notes &notes = source.in.notes;
-        if (notes.crs_removed > 0 && line.crs_removed == 0)
-            line.first_cr_at = line.text.size() + notes.first_cr_at;
-        line.crs_removed += notes.crs_removed;
-        line.cut_at_nul = line.cut_at_nul || notes.cut_at_nul;
-        line.text += piece.text; // after a NUL, only the empty last piece comes
-        if (!piece.continues) {
-            line.has_lf = piece.has_lf;
-            return read_result::line;
-        }
-    }
-}
-
-dos_line as_dos_line(const source_line &line)
-{
-    return {line.text, line.has_lf, false};
-}
-
 void finish_glyph(font_glyph &glyph)
 {
     for (std::size_t row = 0; row < glyph.rows.size(); row++)
@@ -63,30 +28,80 @@ dropped_glyph unfinished(const font_source &source, drop_reason reason, long nex
     return {source.glyph.text[0], source.glyph.line[0], static_cast<int>(source.row_ct), reason, next_header_line};
 }
 
-void group_line(font_source &source, source_line &line)
+// Sorts the line by its first piece, which tells its kind as well as the
+// whole line does, and gives the string that keeps it: a glyph's slot, or
+// the storage of blank lines.
+std::string &place_line(font_source &source, source_line &line, dos_line first_piece)
 {
-    dos_line as_read = as_dos_line(line);
-    if (is_blank_line(as_read)) {
+    if (is_blank_line(first_piece)) {
         line.kind = line_kind::blank;
-        return;
+        return source.blank_line;
     }
-    line.kind = is_header_line(as_read) ? line_kind::header : line_kind::row;
-    if (glyph_dropped_by(source.row_ct, as_read)) {
+    line.kind = is_header_line(first_piece) ? line_kind::header : line_kind::row;
+    if (glyph_dropped_by(source.row_ct, first_piece)) {
         source.group_dropped = true;
         source.dropped = unfinished(source, drop_reason::header_came, line.number);
     }
-    line.slot = glyph_slot(source.row_ct, as_read);
-    source.glyph.text[line.slot] = line.text;
+    line.slot = glyph_slot(source.row_ct, first_piece);
     source.glyph.line[line.slot] = line.number;
-    if (glyph_completed_at(line.slot)) {
+    return source.glyph.text[line.slot];
+}
+
+void note_piece(source_line &line, const dos_line_notes &notes, std::size_t offset)
+{
+    if (notes.crs_removed > 0 && line.crs_removed == 0)
+        line.first_cr_at = offset + notes.first_cr_at;
+    line.crs_removed += notes.crs_removed;
+    line.cut_at_nul = line.cut_at_nul || notes.cut_at_nul;
+}
+
+// Reads the rest of a line that comes in pieces into `text`.
+read_result read_pieces(font_source &source, source_line &line, std::string &text, dos_line piece)
+{
+    while (piece.continues) {
+        read_result got = dos_read_line_noted(source.in, piece);
+        if (got != read_result::line)
+            return got;
+        note_piece(line, source.in.notes, text.size());
+        text += piece.text; // after a NUL, only the empty last piece comes
+    }
+    line.has_lf = piece.has_lf;
+    return read_result::line;
+}
+
+// Reads the next line straight into the string that keeps it, and groups
+// it. At the end of the input `line` still holds the last line.
+read_result read_and_group(font_source &source, source_line &line)
+{
+    dos_line piece;
+    read_result got = dos_read_line_noted(source.in, piece);
+    if (got != read_result::line) {
+        if (got == read_result::end_of_input)
+            source.crs_at_end = source.in.notes.crs_removed;
+        return got;
+    }
+    // Every line but the last ends with an LF or at a NUL, whose line's LF
+    // is dropped with its tail.
+    line = {};
+    line.number = source.lines_read + 1;
+    std::string &text = place_line(source, line, piece);
+    text.assign(piece.text);
+    note_piece(line, source.in.notes, 0);
+    if ((got = read_pieces(source, line, text, piece)) != read_result::line)
+        return got;
+    line.text = text;
+    source.lines_read++;
+    source.last_has_lf = line.has_lf;
+    source.last_width = line.text.size();
+    if (line.kind != line_kind::blank && glyph_completed_at(line.slot)) {
         finish_glyph(source.glyph);
         source.glyph_completed = true;
     }
-    source.row_ct = slot_after(line.slot);
+    if (line.kind != line_kind::blank)
+        source.row_ct = slot_after(line.slot);
+    return read_result::line;
 }
 
-// Where the Ctrl-Z that ended the input stood: after the last line's LF,
-// or after its text.
 // The bytes that the input stream did not read after the Ctrl-Z.
 long long count_unread(byte_source &bytes)
 {
@@ -97,6 +112,8 @@ long long count_unread(byte_source &bytes)
     return count;
 }
 
+// Where the Ctrl-Z that ended the input stood: after the last line's LF,
+// or after its text.
 void note_ctrl_z(font_source &source)
 {
     source.ended_at_ctrl_z = true;
@@ -137,17 +154,9 @@ read_result read_source_line(font_source &source, source_line &line)
 {
     source.glyph_completed = false;
     source.group_dropped = false;
-    read_result got = read_whole_line(source, line);
-    if (got != read_result::line) {
+    read_result got = read_and_group(source, line);
+    if (got != read_result::line)
         note_end(source);
-        return got;
-    }
-    // Every line but the last ends with an LF or at a NUL, whose line's LF
-    // is dropped with its tail.
-    line.number = ++source.lines_read;
-    source.last_has_lf = line.has_lf;
-    source.last_width = line.text.size();
-    group_line(source, line);
     return got;
 }
 

@@ -10,17 +10,18 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum class line_kind { blank, header, row };
 
 // A line as dotasm reads it: its text (to a NUL, without CRs and its line
 // end) and what the reading dropped from it.
 struct source_line {
-    std::string text;
-    long number = 0;            // from 1, counting the LFs before it
+    std::string_view text; // valid until the next line is read
+    long number = 0;       // from 1, counting the LFs before it
     line_kind kind = line_kind::blank;
     bool has_lf = false;
-    std::size_t slot = 0;       // of a non-blank line: where dotasm stores it
+    std::size_t slot = 0; // of a non-blank line: where dotasm stores it
     std::size_t crs_removed = 0;
     std::size_t first_cr_at = 0; // in the text
     bool cut_at_nul = false;     // at text.size()
@@ -29,10 +30,11 @@ struct source_line {
 struct font_source {
     dos_input in;
     long lines_read = 0;
-    bool last_has_lf = false;     // of the last line read
-    std::size_t last_width = 0;   // the bytes of its text
-    std::size_t row_ct = 0;       // the slot for the next non-blank line
-    font_glyph glyph;             // being gathered; whole when completed
+    bool last_has_lf = false;   // of the last line read
+    std::size_t last_width = 0; // the bytes of its text
+    std::size_t row_ct = 0;     // the slot for the next non-blank line
+    font_glyph glyph;           // being gathered; whole when completed
+    std::string blank_line;     // keeps the text of a blank line: none
     // Set by the last read_source_line:
     bool glyph_completed = false; // `glyph` is a glyph that dotasm writes
     bool group_dropped = false;   // `dropped` tells of lines dotasm dropped

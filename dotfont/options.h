@@ -15,9 +15,9 @@ struct option_spec {
 
 struct option_parser {
     int argc = 0;
-    char **argv = nullptr;     // argv[0] names the subcommand
-    int next = 1;              // the argument to look at next
-    std::string_view grouped;  // short flags still to take from "-qv"
+    char **argv = nullptr;    // argv[0] names the subcommand
+    int next = 1;             // the argument to look at next
+    std::string_view grouped; // short flags still to take from "-qv"
     bool options_ended = false;
 };
 

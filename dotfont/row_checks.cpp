@@ -65,11 +65,6 @@ std::string number(std::size_t n)
     return std::to_string(n);
 }
 
-diagnostic at_line(diagnostic_kind kind, const source_line &line, std::size_t offset, std::string message)
-{
-    return {kind, line.number, offset + 1, std::move(message), line.text};
-}
-
 std::string cell_after(std::size_t offset)
 {
     std::size_t cell = offset / 2 + 1;
@@ -78,25 +73,23 @@ std::string cell_after(std::size_t offset)
 
 void check_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
-    if (row_is_drawn(line.text))
-        return;
     cell_walk walk = walk_cells(line.text);
     if (walk.shifted > 0) {
         std::string more = walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' so in this row)" : "";
-        out.push_back(at_line(diagnostic_kind::shifted_dot, line, walk.first_shifted,
-                              row_name(context) + " has a '\x81\x97' at column " + number(walk.first_shifted + 1) +
-                                  ", which straddles " + cell_after(walk.first_shifted) +
-                                  ": dotasm reads a clear dot; the one-byte " +
-                                  describe_char(line.text, walk.shifter, sjis_char_size(line.text, walk.shifter)) +
-                                  " at column " + number(walk.shifter + 1) + " shifted the row" + more));
+        out.push_back(diagnostic_on(
+            diagnostic_kind::shifted_dot, line, walk.first_shifted,
+            row_name(context) + " has a '\x81\x97' at column " + number(walk.first_shifted + 1) + ", which straddles " +
+                cell_after(walk.first_shifted) + ": dotasm reads a clear dot; the one-byte " +
+                describe_char(line.text, walk.shifter, sjis_char_size(line.text, walk.shifter)) + " at column " +
+                number(walk.shifter + 1) + " shifted the row" + more));
     }
     if (walk.strange > 0) {
         std::string more = walk.strange > 1 ? " (" + number(walk.strange) + " such cells in this row)" : "";
-        out.push_back(at_line(diagnostic_kind::not_a_dot, line, walk.first_strange,
-                              row_name(context) + " has " +
-                                  describe_char(line.text, walk.first_strange, walk.strange_size) + " in cell " +
-                                  number(walk.first_strange / 2 + 1) +
-                                  ": dotasm sets a dot only for '\x81\x97' and reads this cell as clear" + more));
+        out.push_back(diagnostic_on(diagnostic_kind::not_a_dot, line, walk.first_strange,
+                                    row_name(context) + " has " +
+                                        describe_char(line.text, walk.first_strange, walk.strange_size) + " in cell " +
+                                        number(walk.first_strange / 2 + 1) +
+                                        ": dotasm sets a dot only for '\x81\x97' and reads this cell as clear" + more));
     }
 }
 
@@ -108,16 +101,19 @@ void check_length(const row_context &context, const source_line &line, std::vect
     std::size_t first_missing = size / 2 + 1;
     std::string cells = first_missing == cells_per_row ? "cell 8" : "cells " + number(first_missing) + " to 8";
     std::string where = size < line.text.size() ? " before its remark" : "";
-    out.push_back(at_line(diagnostic_kind::short_row, line, size,
-                          row_name(context) + " has only " + number(size) + " of the 16 bytes of its cells" + where +
-                              ": dotasm reads " + cells + " as clear"));
+    out.push_back(diagnostic_on(diagnostic_kind::short_row, line, size,
+                                row_name(context) + " has only " + number(size) + " of the 16 bytes of its cells" +
+                                    where + ": dotasm reads " + cells + " as clear"));
 }
 
-// The number N of a remark "; N", where the row's text has one.
-bool remark_number(std::string_view text, std::size_t &value, std::size_t &at)
+// The number N of a remark "; N", where the row's text has one; the
+// remark starts at `from` or later.
+bool remark_number(std::string_view text, std::size_t from, std::size_t &value, std::size_t &at)
 {
-    std::size_t semicolon = text.find(';'); // never the second byte of a Shift-JIS character
-    if (semicolon == std::string_view::npos)
+    std::size_t semicolon = from;                             // a ';' is never the second byte of a Shift-JIS character
+    while (semicolon < text.size() && text[semicolon] != ';') // usually the first: no call to memchr
+        semicolon++;
+    if (semicolon == text.size())
         return false;
     at = semicolon + 1;
     while (at < text.size() && text[at] == ' ')
@@ -129,15 +125,15 @@ bool remark_number(std::string_view text, std::size_t &value, std::size_t &at)
     return digits > at && (digits == text.size() || text[digits] == ' ' || text[digits] == '\t');
 }
 
-bool check_remark(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+bool check_remark(const row_context &context, const source_line &line, std::size_t from, std::vector<diagnostic> &out)
 {
     std::size_t value = 0, at = 0;
-    if (!remark_number(line.text, value, at) || value == context.row)
+    if (!remark_number(line.text, from, value, at) || value == context.row)
         return false;
-    out.push_back(at_line(diagnostic_kind::row_remark, line, at,
-                          "the remark says row " + number(value) + ", but this line is " + row_name(context) +
-                              ": a row above it is missing or one too many, and dotasm takes the rows in the "
-                              "order they stand"));
+    out.push_back(diagnostic_on(diagnostic_kind::row_remark, line, at,
+                                "the remark says row " + number(value) + ", but this line is " + row_name(context) +
+                                    ": a row above it is missing or one too many, and dotasm takes the rows in the "
+                                    "order they stand"));
     return true;
 }
 
@@ -152,8 +148,9 @@ std::string glyph_name(std::string_view first_text, long first_line)
 
 bool check_row(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
-    if (context.check_cells)
+    if (context.check_cells && !context.drawn) // as nearly every row is: nothing wrong with its cells
         check_cells(context, line, out);
-    check_length(context, line, out);
-    return context.check_remark && check_remark(context, line, out);
+    if (!context.drawn)
+        check_length(context, line, out);
+    return context.check_remark && check_remark(context, line, context.drawn ? row_cells_bytes : 0, out);
 }

@@ -14,9 +14,10 @@ std::string glyph_name(std::string_view first_text, long first_line);
 struct row_context {
     std::string_view first_text; // of the glyph
     long first_line = 0;
-    std::size_t row = 0;  // 0 to 7, as the remarks count
+    std::size_t row = 0;     // 0 to 7, as the remarks count
     bool check_cells = true; // false in a file that is not Shift-JIS
     bool check_remark = true;
+    bool drawn = false; // the row's cells are all '＠' or '　' (row_is_drawn)
 };
 
 // Appends what is wrong with the row; true when its remark disagreed.

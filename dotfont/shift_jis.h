@@ -33,8 +33,8 @@ inline bool drawn_cells(std::uint64_t bytes)
     if ((bytes & leads) != 0x0081008100810081u)
         return false;
     std::uint64_t trails = bytes >> 8 & leads;
-    std::uint64_t known = line_scan::zero_bytes(trails ^ 0x0097009700970097u) |
-                          line_scan::zero_bytes(trails ^ 0x0040004000400040u);
+    std::uint64_t known =
+        line_scan::zero_bytes(trails ^ 0x0097009700970097u) | line_scan::zero_bytes(trails ^ 0x0040004000400040u);
     constexpr std::uint64_t trail_lanes = 0x0080008000800080u;
     return (known & trail_lanes) == trail_lanes;
 }
@@ -47,14 +47,17 @@ inline bool row_is_drawn(std::string_view text)
            drawn_cells(line_scan::load_le64(text.data() + 8));
 }
 
-// Whether the line is Shift-JIS at a glance: drawn cells, then ASCII only.
-inline bool is_plainly_sjis(std::string_view text)
+// Whether the line is Shift-JIS at a glance: ASCII only from `from` on,
+// the bytes before being drawn cells.
+inline bool is_plainly_sjis(std::string_view text, std::size_t from)
 {
-    std::size_t at = row_is_drawn(text) ? 16 : 0;
-    unsigned high = 0;
+    std::size_t at = from;
+    std::uint64_t high = 0;
+    for (; at + 8 <= text.size(); at += 8)
+        high |= line_scan::load_le64(text.data() + at);
     for (; at < text.size(); at++)
         high |= static_cast<unsigned char>(text[at]);
-    return high < 0x80;
+    return (high & 0x8080808080808080u) == 0;
 }
 
 // The character at text[at] of `size` bytes (0: an invalid byte) named for

@@ -58,11 +58,12 @@ std::string zero_with(std::string_view from, std::string_view to)
 const check_case cases[] = {
     // What dotasm reads as intended.
     {"the help screen's zero", zero, {}},
-    {"LF line ends", ":30\n" + cells("..###...") + "; 0\n" + cells("..###...") + "; 1\n" + clear + "\n" + clear +
-                         "\n" + clear + "\n" + clear + "\n" + clear + "\n" + clear + "\n",
+    {"LF line ends",
+     ":30\n" + cells("..###...") + "; 0\n" + cells("..###...") + "; 1\n" + clear + "\n" + clear + "\n" + clear + "\n" +
+         clear + "\n" + clear + "\n" + clear + "\n",
      {}},
-    {"blank lines before, between rows and after", "\r\n\r\n" + zero_until_row(3) + "\r\n\r\n" +
-                                                       zero.substr(zero_until_row(3).size()) + "\r\n",
+    {"blank lines before, between rows and after",
+     "\r\n\r\n" + zero_until_row(3) + "\r\n\r\n" + zero.substr(zero_until_row(3).size()) + "\r\n",
      {}},
     {"a long remark", glyph_with_row(2, cells("#.......") + "; 2 the third row, drawn with care"), {}},
     {"ASCII spaces for clear cells", glyph_with_row(3, "        " + cells("#...") + "; 3"), {}},
@@ -74,23 +75,27 @@ const check_case cases[] = {
     {"an empty file", "", {}},
 
     // 1. Not Shift-JIS.
-    {"UTF-8", std::string(":41\n") + "\u3000\u3000＠＠＠\u3000\u3000\u3000; 0\n" +
-                  "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1\n\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 2\n" +
-                  "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 3\n\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 4\n" +
-                  "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5\n\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 6\n" +
-                  "\u3000\u3000＠＠＠\u3000\u3000\u3000; 7\n",
+    {"UTF-8",
+     std::string(":41\n") + "\u3000\u3000＠＠＠\u3000\u3000\u3000; 0\n" +
+         "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1\n\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 2\n" +
+         "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 3\n\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 4\n" +
+         "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5\n\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 6\n" +
+         "\u3000\u3000＠＠＠\u3000\u3000\u3000; 7\n",
      {{2, 1, "utf8"}}},
-    {"no dot anywhere", glyph(":20", {"........", "........", "........", "........", "........", "........",
-                                      "........", "........"}),
+    {"no dot anywhere",
+     glyph(":20", {"........", "........", "........", "........", "........", "........", "........", "........"}),
      {{2, 1, "no-dots"}}},
-    {"a byte that is no Shift-JIS in a remark", glyph_with_row(1, cells("#.......") + "; 1 \xA0"),
+    {"a byte that is no Shift-JIS in a remark",
+     glyph_with_row(1, cells("#.......") + "; 1 \xA0"),
      {{3, 21, "invalid-sjis"}}},
-    {"a lead byte without its trail at the end", glyph_with_row(7, cells("########") + "; 7\x81"),
+    {"a lead byte without its trail at the end",
+     glyph_with_row(7, cells("########") + "; 7\x81"),
      {{9, 20, "invalid-sjis"}}},
 
     // 2. A dot that is lost.
     {"one ASCII space before the dots", glyph_with_row(0, " " + cells("##......") + "; 0"), {{2, 2, "shifted-dot"}}},
-    {"a half-width katakana shifts the row", glyph_with_row(4, cells("#.") + "\xB1" + cells("#....") + " ; 4"),
+    {"a half-width katakana shifts the row",
+     glyph_with_row(4, cells("#.") + "\xB1" + cells("#....") + " ; 4"),
      {{6, 5, "not-a-dot"}, {6, 6, "shifted-dot"}}},
 
     // 3. A cell that is neither.
@@ -108,7 +113,8 @@ const check_case cases[] = {
     // 5. A glyph that is dropped.
     {"a header inside a glyph", zero_until_row(5) + glyph_of_code(0x31), {{7, 1, "dropped-glyph"}}},
     {"an unfinished glyph at the end", zero + zero_until_row(3), {{10, 1, "dropped-glyph"}}},
-    {"an unfinished glyph before a Ctrl-Z", zero_until_row(6) + "\x1A" + zero,
+    {"an unfinished glyph before a Ctrl-Z",
+     zero_until_row(6) + "\x1A" + zero,
      {{1, 1, "dropped-glyph"}, {8, 1, "after-ctrl-z"}}},
 
     // 6. A line in the header's place.
@@ -121,7 +127,8 @@ const check_case cases[] = {
     {"a code of three digits", zero + zero_with(":30", ":131"), {{10, 2, "bad-code"}}},
     {"a duplicate code", zero + glyph_of_code(0x31) + zero, {{19, 2, "duplicate-code"}}},
     {"a code lower than the one before", glyph_of_code(0x31) + zero, {{10, 2, "code-order"}}},
-    {"digits and capitals without what lies between", glyphs_from(0x30, 0x39) + glyphs_from(0x41, 0x5A),
+    {"digits and capitals without what lies between",
+     glyphs_from(0x30, 0x39) + glyphs_from(0x41, 0x5A),
      {{91, 2, "missing-code"}}},
     {"a katakana missing", glyphs_from(0xA1, 0xA3) + glyphs_from(0xA5, 0xA6), {{28, 2, "missing-code"}}},
 
@@ -130,9 +137,11 @@ const check_case cases[] = {
 
     // 9. What dotasm does not read.
     {"text after the Ctrl-Z", zero + "\x1A" + "more", {{10, 1, "after-ctrl-z"}}},
+    {"a Ctrl-Z after text on its line", zero + "abc\x1A" + "more", {{10, 1, "dropped-glyph"}, {10, 4, "after-ctrl-z"}}},
     {"a NUL in a remark", zero_with("; 2", std::string("; 2\0 two", 8)), {{4, 20, "nul-byte"}}},
     {"a lone CR", zero_with("; 4", "; 4\r"), {{6, 20, "lone-cr"}}},
-    {"a lone CR ends no line", zero_with(":30", ":30\rX") + "\x1A" + "x",
+    {"a lone CR ends no line",
+     zero_with(":30", ":30\rX") + "\x1A" + "x",
      {{1, 2, "bad-code"}, {1, 4, "lone-cr"}, {10, 1, "after-ctrl-z"}}},
 };
 

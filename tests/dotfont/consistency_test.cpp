@@ -97,8 +97,10 @@ void expect_every_line_accounted_for(const std::string &font, const std::string 
     font_model model = font_model_of(font);
     std::vector<int> owners(read.size() + 1, 0);
     for (const font_glyph &glyph : model.glyphs)
-        for (long line : glyph.line)
+        for (long line : glyph.line) {
+            ASSERT_TRUE(line >= 1 && static_cast<std::size_t>(line) <= read.size()) << what << ": line " << line;
             owners[static_cast<std::size_t>(line)]++;
+        }
     for (const dropped_glyph &dropped : model.dropped) {
         int left = dropped.lines_read;
         for (std::size_t line = static_cast<std::size_t>(dropped.first_line); left > 0 && line <= read.size(); line++)

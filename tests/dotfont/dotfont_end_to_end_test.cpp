@@ -27,7 +27,9 @@ const std::string shifted_report =
     "font.txt:3:4: warning: row 1 of glyph ':41' has a '\x81\x97' at column 4, which straddles cells 2 and 3: "
     "dotasm reads a clear dot; the one-byte ' ' at column 1 shifted the row (2 '\x81\x97' so in this row) "
     "[-Wshifted-dot]\n"
-    " 3 |  " + cells(".#.#....") + "; 1\n"
+    " 3 |  " +
+    cells(".#.#....") +
+    "; 1\n"
     "   |    ^\n";
 const std::string drop_report =
     "font.txt:18:1: warning: header ':43' comes after only 7 of the 8 rows of glyph ':42' (line 10): dotasm drops "
@@ -51,6 +53,14 @@ std::string as_errors(std::string report)
     for (std::size_t at; (at = report.find(": warning: ")) != std::string::npos;)
         report.replace(at, 11, ": error: ");
     return report;
+}
+
+// The help screen's zero with one ASCII space before row 1.
+std::string zero_with_shifted_row()
+{
+    std::string font = glyph_of_code(0x30);
+    std::size_t row_1 = font.find("\r\n", font.find("\r\n") + 2) + 2;
+    return font.insert(row_1, " ");
 }
 
 TEST(DotfontCheck, SampleFontIsClean)
@@ -85,13 +95,15 @@ TEST(DotfontCheck, OptionsInTheirSpellings)
         std::string errors;
     } cases[] = {
         {{"check", "-W", "no-shifted-dot", "-Wno-after-ctrl-z", "font.txt"}, 1, only_drop},
-        {{"check", "-Wno-shifted-dot", "--", "font.txt", "-W", "no-after-ctrl-z"}, 2,
+        {{"check", "-Wno-shifted-dot", "--", "font.txt", "-W", "no-after-ctrl-z"},
+         2,
          only_drop + ctrl_z_report +
              "dotfont: -W: No such file or directory\ndotfont: no-after-ctrl-z: No such file or directory\n"},
-        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-W", "no-missing-code",
-          "font.txt"},
-         0, ""},
-        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-Wdropped-glyph", "font.txt"}, 1,
+        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-W", "no-missing-code", "font.txt"},
+         0,
+         ""},
+        {{"check", "-Wno-shifted-dot", "-Wno-after-ctrl-z", "-Wno-dropped-glyph", "-Wdropped-glyph", "font.txt"},
+         1,
          only_drop},
         {{"check", "--werror", "font.txt"}, 1, as_errors(faulty_report)},
         {{"check", "-Werror", "font.txt"}, 1, as_errors(faulty_report)},
@@ -193,8 +205,9 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), faulty_font);
     write_file(dir.in_work("clean.txt"), glyph_of_code(0x30));
-    run_result run = run_on_terminal(
-        dir, {.program = DOTFONT_BINARY, .args = {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"}, .lang = "C.UTF-8"});
+    run_result run = run_on_terminal(dir, {.program = DOTFONT_BINARY,
+                                           .args = {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"},
+                                           .lang = "C.UTF-8"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console,
               "font.txt:3:4: warning: row 1 of glyph ':41' has a '＠' at column 4, which straddles cells 2 and 3: "
@@ -205,8 +218,23 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
                   gap_report + ctrl_z_report +
                   "font.txt: 2 glyphs, 3 warnings\n"
                   "clean.txt: 1 glyph, 0 warnings\n");
-    run_result plain = run_on_terminal(dir, {.program = DOTFONT_BINARY, .args = {"check", "--werror", "font.txt"}, .lang = "C"});
+    run_result plain =
+        run_on_terminal(dir, {.program = DOTFONT_BINARY, .args = {"check", "--werror", "font.txt"}, .lang = "C"});
     EXPECT_EQ(plain.console, as_errors(faulty_report) + "font.txt: 2 glyphs, 4 errors, 0 warnings\n");
+}
+
+// A file name is shown as typed; only the font's text is converted.
+TEST(DotfontCheck, FileNameOnATerminalIsShownAsTyped)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("フォント.txt"), zero_with_shifted_row());
+    run_result run = run_on_terminal(dir, {.program = DOTFONT_BINARY, .args = {"check", "フォント.txt", "無い.txt"}, .lang = "C.UTF-8"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.console.starts_with("フォント.txt:3:4: warning: row 1 of glyph ':30' has a '＠' at column 4"))
+        << run.console;
+    EXPECT_TRUE(run.console.ends_with("フォント.txt: 1 glyph, 1 warning\n"
+                                      "dotfont: 無い.txt: No such file or directory\n"))
+        << run.console;
 }
 
 } // namespace

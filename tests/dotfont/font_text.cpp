@@ -16,8 +16,8 @@ std::string glyph_of_code(int code)
 {
     char header[8];
     std::snprintf(header, sizeof header, ":%02X", code);
-    return glyph(header, {"..###...", ".#...#..", ".#..##..", ".#.#.#..", ".##..#..", ".#...#..", "..###...",
-                          "........"});
+    return glyph(header,
+                 {"..###...", ".#...#..", ".#..##..", ".#.#.#..", ".##..#..", ".#...#..", "..###...", "........"});
 }
 
 std::string glyphs_from(int first, int last)
