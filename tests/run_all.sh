@@ -18,6 +18,8 @@ passed=0
 # What the suites need beyond git, g++ and cmake: installed here when this
 # runs as root with apt-get, otherwise named in the one line to run.
 packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-dev valgrind)
+# libpng for dotfont's glyph sheets, and the zlib it compresses with.
+packages+=(libpng-dev zlib1g-dev)
 # GNU as for SuperH, and the source to build it for H8 from.
 packages+=(make xz-utils binutils-source binutils-sh-elf)
 # The Windows build, zlib for it and dpkg-source to unpack the sources of

@@ -213,7 +213,7 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         set_up_console(options.console, run.out_path, console_pipe);
         limit_address_space(options.address_space);
         set_environment(options.environment);
-        execv(options.program ? options.program : DOTASM_BINARY, argv.pointers.data());
+        execv(options.program.empty() ? DOTASM_BINARY : options.program.c_str(), argv.pointers.data());
         _exit(127);
     }
     if (console_pipe >= 0)
@@ -248,24 +248,30 @@ run_result run_dotasm(const scratch_dir &dir, const run_options &options)
     return finish_dotasm(run);
 }
 
-run_result run_on_terminal(const scratch_dir &dir, const terminal_options &options)
+run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
+                                  const char *lang, interruption interrupt)
 {
-    argument_vector argv(options.args);
+    return run_on_terminal(dir, DOTASM_BINARY, args, lang, interrupt);
+}
+
+run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
+                           const char *lang, interruption interrupt, unsigned short columns)
+{
+    argument_vector argv(args);
     termios raw{};
     cfmakeraw(&raw);
     winsize window{};
     window.ws_row = 24;
-    window.ws_col = options.columns;
+    window.ws_col = columns;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, &raw, options.columns ? &window : nullptr);
+    pid_t pid = forkpty(&master, nullptr, &raw, columns ? &window : nullptr);
     if (pid == 0) {
         if (chdir(dir.work().c_str()) != 0)
             _exit(126);
-        set_environment({"LC_ALL", "LC_CTYPE", "COLUMNS", "LANG=" + std::string(options.lang)});
-        execv(options.program ? options.program : DOTASM_BINARY, argv.pointers.data());
+        set_environment({"LC_ALL", "LC_CTYPE", "COLUMNS", "LANG=" + std::string(lang)});
+        execv(program.c_str(), argv.pointers.data());
         _exit(127);
     }
-    const interruption &interrupt = options.interrupt;
     run_result result;
     if (interrupt.signal) {
         while (result.console.size() < interrupt.after_bytes) {
@@ -281,10 +287,4 @@ run_result run_on_terminal(const scratch_dir &dir, const terminal_options &optio
     close(master);
     wait_for(pid, result);
     return result;
-}
-
-run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
-                                  const char *lang, interruption interrupt)
-{
-    return run_on_terminal(dir, {.args = args, .lang = lang, .interrupt = interrupt});
 }

@@ -43,13 +43,13 @@ enum class console_kind {
 };
 
 struct run_options {
-    const char *program = nullptr; // the program to run: the built dotasm when none
     std::vector<std::string> args;
-    std::vector<std::string> environment = {}; // "NAME=VALUE" to set, "NAME" to remove
     console_kind console = console_kind::captured;
     std::string stdin_path = "/dev/null"; // empty: no descriptor 0
     std::optional<std::string> stdin_pipe = std::nullopt; // bytes fed through a pipe instead
     std::size_t address_space = 0;          // a limit on the address space in bytes; 0: none
+    std::string program = {};               // the binary to run; empty: dotasm
+    std::vector<std::string> environment = {}; // "NAME=VALUE" to set, "NAME" to remove
 };
 
 struct run_result {
@@ -111,20 +111,14 @@ struct interruption {
     std::size_t after_bytes = 0;
 };
 
-struct terminal_options {
-    const char *program = nullptr; // the built dotasm when none
-    std::vector<std::string> args = {};
-    const char *lang = "C";
-    unsigned short columns = 0; // the window's width; 0 for the pseudo-terminal's own
-    interruption interrupt = {};
-};
-
-// Runs the program in dir.work() with its standard output on a
-// pseudo-terminal that passes bytes unchanged, under the locale `lang`, and
-// COLUMNS unset; returns the screen bytes.
-run_result run_on_terminal(const scratch_dir &dir, const terminal_options &options);
+// Runs dotasm in dir.work() with its standard output on a pseudo-terminal
+// that passes bytes unchanged, under the locale `lang`; returns the screen bytes.
 run_result run_dotasm_on_terminal(const scratch_dir &dir, const std::vector<std::string> &args,
                                   const char *lang, interruption interrupt = {});
+// The same for another program, `program` its binary, with COLUMNS unset
+// and the window `columns` wide (0: the pseudo-terminal's own width).
+run_result run_on_terminal(const scratch_dir &dir, const std::string &program, const std::vector<std::string> &args,
+                           const char *lang, interruption interrupt = {}, unsigned short columns = 0);
 
 // A red message line.
 std::string message(std::string_view text);

@@ -2,9 +2,8 @@
 // hostile: `dotfont list` names exactly the blocks of dotasm's ANK8H.FNT
 // (order, header text, row bytes), and every non-blank line that no block
 // holds is in a group that dotfont reports dropped.
-#include "font_generator.h"
+#include "dotasm_output.h"
 #include "font_model.h"
-#include "generated_fonts.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,42 +22,16 @@ std::ostream &operator<<(std::ostream &out, const glyph_entry &e)
     return out << "'" << e.header << "' " << e.bytes;
 }
 
-bool hex3(std::string_view text, std::size_t at, unsigned &value)
-{
-    if (at + 5 > text.size() || text.substr(at, 2) != "H'")
-        return false;
-    value = 0;
-    for (std::size_t i = at + 2; i < at + 5; i++) {
-        char c = text[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0)
-            return false;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return true;
-}
-
-// The data lines of ANK8H.FNT: a tab, .DATA.B, a tab, eight constants,
-// a tab, "; " and the header up to its CR LF (or the end marker).
 std::vector<glyph_entry> blocks_of(std::string_view output)
 {
     std::vector<glyph_entry> entries;
-    constexpr std::string_view directive = "\t.DATA.B\t";
-    for (std::size_t at = output.find(directive); at != std::string_view::npos; at = output.find(directive, at + 1)) {
-        std::size_t p = at + directive.size();
-        glyph_entry entry;
-        bool whole = true;
-        for (int i = 0; i < 8 && whole; i++, p += 6) {
-            unsigned value = 0;
-            whole = hex3(output, p, value) && output[p + 5] == (i < 7 ? ',' : '\t');
+    for (const ank8h_block &block : blocks_of_ank8h(output)) {
+        glyph_entry entry{block.header, ""};
+        for (std::uint8_t row : block.rows) {
             char hex[4];
-            std::snprintf(hex, sizeof hex, "%02X", value);
-            entry.bytes += (i ? " " : "") + std::string(hex);
+            std::snprintf(hex, sizeof hex, "%02X", row);
+            entry.bytes += (entry.bytes.empty() ? "" : " ") + std::string(hex);
         }
-        if (!whole || output.substr(p, 2) != "; ")
-            continue; // a row's text that only looks like a data line
-        std::size_t end = std::min(output.find("\r\n", p), output.size() - 1);
-        entry.header = output.substr(p + 2, end - p - 2);
         entries.push_back(entry);
     }
     return entries;
@@ -84,7 +57,7 @@ void expect_list_agrees_with_dotasm(const std::string &font, const std::string &
     write_file(dir.in_work("font.txt"), font);
     run_result converted = run_dotasm(dir, {.args = {"font.txt"}});
     ASSERT_EQ(converted.status, 0) << what;
-    run_result list = run_dotasm(dir, {.program = DOTFONT_BINARY, .args = {"list", "font.txt"}});
+    run_result list = run_dotasm(dir, {.args = {"list", "font.txt"}, .program = DOTFONT_BINARY});
     ASSERT_EQ(list.status, 0) << what << ": " << list.errors;
     EXPECT_EQ(list.errors, "") << what;
     EXPECT_EQ(listed(list.console), blocks_of(read_file(dir.in_work("ANK8H.FNT")))) << what;
@@ -112,21 +85,6 @@ void expect_every_line_accounted_for(const std::string &font, const std::string 
     }
     for (std::size_t line = 1; line <= read.size(); line++)
         ASSERT_EQ(owners[line], read[line - 1] == "\n" ? 0 : 1) << what << ": line " << line;
-}
-
-std::vector<std::pair<std::string, std::string>> suite_fonts()
-{
-    std::vector<std::pair<std::string, std::string>> fonts;
-    std::string generated;
-    generate_font(generated, 200 * 1000);
-    fonts.emplace_back("benchmark font", generated);
-    for (unsigned number = 0; number <= all_font_damages; number += 5)
-        fonts.emplace_back("generated font " + std::to_string(number), generated_font(number, number));
-    for (const char *folder : {"/fuzz/seeds", "/examples"})
-        for (const std::string &name : list_dir(DOTASM_SOURCE_DIR + std::string(folder)))
-            if (!std::filesystem::is_directory(DOTASM_SOURCE_DIR + std::string(folder) + "/" + name))
-                fonts.emplace_back(name, read_file(DOTASM_SOURCE_DIR + std::string(folder) + "/" + name));
-    return fonts;
 }
 
 TEST(Consistency, ListNamesTheBlocksOfAnk8hFnt)

@@ -9,7 +9,7 @@ namespace {
 
 run_result dotfont(const scratch_dir &dir, const std::vector<std::string> &args)
 {
-    return run_dotasm(dir, {.program = DOTFONT_BINARY, .args = args});
+    return run_dotasm(dir, {.args = args, .program = DOTFONT_BINARY});
 }
 
 const std::string sample_path = DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt";
@@ -157,7 +157,7 @@ TEST(DotfontCheck, UnreadableFilesAndUsageErrors)
 TEST(DotfontCheck, StandardInputIsDash)
 {
     scratch_dir dir;
-    run_result run = run_dotasm(dir, {.program = DOTFONT_BINARY, .args = {"check", "-"}, .stdin_pipe = faulty_font});
+    run_result run = run_dotasm(dir, {.args = {"check", "-"}, .stdin_pipe = faulty_font, .program = DOTFONT_BINARY});
     EXPECT_EQ(run.status, 1);
     std::string expected = faulty_report;
     for (std::size_t at; (at = expected.find("font.txt:")) != std::string::npos;)
@@ -205,9 +205,8 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), faulty_font);
     write_file(dir.in_work("clean.txt"), glyph_of_code(0x30));
-    run_result run = run_on_terminal(dir, {.program = DOTFONT_BINARY,
-                                           .args = {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"},
-                                           .lang = "C.UTF-8"});
+    run_result run =
+        run_on_terminal(dir, DOTFONT_BINARY, {"check", "-Wno-dropped-glyph", "font.txt", "clean.txt"}, "C.UTF-8");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console,
               "font.txt:3:4: warning: row 1 of glyph ':41' has a '＠' at column 4, which straddles cells 2 and 3: "
@@ -218,8 +217,7 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
                   gap_report + ctrl_z_report +
                   "font.txt: 2 glyphs, 3 warnings\n"
                   "clean.txt: 1 glyph, 0 warnings\n");
-    run_result plain =
-        run_on_terminal(dir, {.program = DOTFONT_BINARY, .args = {"check", "--werror", "font.txt"}, .lang = "C"});
+    run_result plain = run_on_terminal(dir, DOTFONT_BINARY, {"check", "--werror", "font.txt"}, "C");
     EXPECT_EQ(plain.console, as_errors(faulty_report) + "font.txt: 2 glyphs, 4 errors, 0 warnings\n");
 }
 
@@ -228,7 +226,7 @@ TEST(DotfontCheck, FileNameOnATerminalIsShownAsTyped)
 {
     scratch_dir dir;
     write_file(dir.in_work("フォント.txt"), zero_with_shifted_row());
-    run_result run = run_on_terminal(dir, {.program = DOTFONT_BINARY, .args = {"check", "フォント.txt", "無い.txt"}, .lang = "C.UTF-8"});
+    run_result run = run_on_terminal(dir, DOTFONT_BINARY, {"check", "フォント.txt", "無い.txt"}, "C.UTF-8");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.console.starts_with("フォント.txt:3:4: warning: row 1 of glyph ':30' has a '＠' at column 4"))
         << run.console;

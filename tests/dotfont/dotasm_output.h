@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A glyph block of ANK8H.FNT: the eight bytes of its .DATA.B line, top row
@@ -21,3 +22,8 @@ std::vector<ank8h_block> blocks_of_ank8h(std::string_view output);
 
 // Runs dotasm on `font` in a directory of its own; its blocks.
 std::vector<ank8h_block> dotasm_blocks(std::string_view font);
+
+// The fonts of the other suites, each with a name for messages: the
+// benchmark's, the assembler suite's generated and damaged ones, the fuzz
+// seeds and the examples.
+std::vector<std::pair<std::string, std::string>> suite_fonts();

@@ -2,6 +2,7 @@
 // redirected and on a pseudo-terminal, and the dots of the sample font
 // against dotasm's ANK8H.FNT.
 #include "dotasm_output.h"
+#include "font_text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,40 +16,50 @@ const std::string sample_path = DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt";
 run_result run_show(const scratch_dir &dir, std::vector<std::string> args, std::vector<std::string> environment = {"COLUMNS"})
 {
     args.insert(args.begin(), "show");
-    return run_dotasm(dir, {.program = DOTFONT_BINARY, .args = std::move(args), .environment = std::move(environment)});
+    return run_dotasm(dir, {.args = std::move(args), .program = DOTFONT_BINARY, .environment = std::move(environment)});
 }
 
-const char *const letter_a[] = {"..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..", "#....#..", "........"};
-const char *const letter_b[] = {"#####...", "#....#..", "#####...", "#....#..", "#....#..", "#####...", "........", "########"};
-const char *const diagonal[] = {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"};
-
-std::string glyph_source(std::string_view header, const char *const (&rows)[8])
-{
-    std::string text = std::string(header) + "\r\n";
-    for (const char *row : rows)
-        text += cells(row) + "\r\n";
-    return text + "\r\n";
-}
+using pattern = std::array<std::string_view, 8>;
+const pattern letter_a = {"..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..", "#....#..", "........"};
+const pattern letter_b = {"#####...", "#....#..", "#####...", "#....#..", "#....#..", "#####...", "........", "########"};
+const pattern diagonal = {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"};
 
 // Three glyphs, one with a full-width letter in its header, and the first
 // drawing of the third, which dotasm drops.
-const std::string small_font = glyph_source(":41", letter_a) + glyph_source(sjis(":42 Ｂ"), letter_b) + ":43\r\n" +
-                               cells("########") + "\r\n" + glyph_source(":43", diagonal);
+const std::string small_font = glyph(":41", letter_a) + "\r\n" + glyph(sjis(":42 Ｂ"), letter_b) + "\r\n:43\r\n" +
+                               cells("########") + "\r\n" + glyph(":43", diagonal);
 const std::string dropped_note =
     "font.txt:21:1: note: ':43' is not shown: dotasm drops it (2 of its 9 lines came before the header on line 23)\n";
 
-std::string ascii_lines(const char *const (&a)[8], const char *const (&b)[8])
+// The small font in half blocks, two glyphs to a line.
+std::string blocks_two_a_line(std::string_view second_header)
+{
+    return ":41       " + std::string(second_header) +
+           "\n"
+           " ▄▀▀▄     █▀▀▀▀▄\n"
+           "█    █    █▀▀▀▀▄\n"
+           "█▀▀▀▀█    █▄▄▄▄▀\n"
+           "▀    ▀    ▄▄▄▄▄▄▄▄\n"
+           "\n"
+           ":43\n"
+           "▀▄\n"
+           "  ▀▄\n"
+           "    ▀▄\n"
+           "      ▀▄\n";
+}
+
+std::string ascii_lines(const pattern &a, const pattern &b)
 {
     std::string lines;
-    for (int row = 0; row < 8; row++)
-        lines += std::string(a[row]) + "  " + b[row] + "\n";
+    for (std::size_t row = 0; row < 8; row++)
+        lines += std::string(a[row]) + "  " + std::string(b[row]) + "\n";
     return lines;
 }
 
-std::string ascii_lines(const char *const (&a)[8])
+std::string ascii_lines(const pattern &a)
 {
     std::string lines;
-    for (const char *row : a)
+    for (std::string_view row : a)
         lines += std::string(row) + "\n";
     return lines;
 }
@@ -58,22 +69,12 @@ std::string ascii_lines(const char *const (&a)[8])
 // font's own '＠' and '　'.
 TEST(Show, WholeScreenInEachStyle)
 {
-    const std::string blocks = ":41       " + sjis(":42 Ｂ") + "\n"
-                               " ▄▀▀▄     █▀▀▀▀▄\n"
-                               "█    █    █▀▀▀▀▄\n"
-                               "█▀▀▀▀█    █▄▄▄▄▀\n"
-                               "▀    ▀    ▄▄▄▄▄▄▄▄\n"
-                               "\n"
-                               ":43\n"
-                               "▀▄\n"
-                               "  ▀▄\n"
-                               "    ▀▄\n"
-                               "      ▀▄\n";
+    const std::string blocks = blocks_two_a_line(sjis(":42 Ｂ"));
     std::string wide = ":41               " + sjis(":42 Ｂ") + "\n";
-    for (int row = 0; row < 8; row++)
+    for (std::size_t row = 0; row < 8; row++)
         wide += cells(letter_a[row]) + "  " + cells(letter_b[row]) + "\n";
     wide += "\n:43\n";
-    for (const char *row : diagonal)
+    for (std::string_view row : diagonal)
         wide += cells(row) + "\n";
     const std::string ascii = ":41       " + sjis(":42 Ｂ") + "\n" + ascii_lines(letter_a, letter_b) + "\n:43\n" + ascii_lines(diagonal);
     const struct {
@@ -99,8 +100,8 @@ TEST(Show, RedirectedOutputIsAsciiAtEightyColumns)
     run_result run = run_show(dir, {"font.txt"});
     EXPECT_EQ(run.status, 0);
     std::string screen = ":41       " + sjis(":42 Ｂ") + "    :43\n";
-    for (int row = 0; row < 8; row++)
-        screen += std::string(letter_a[row]) + "  " + letter_b[row] + "  " + diagonal[row] + "\n";
+    for (std::size_t row = 0; row < 8; row++)
+        screen += std::string(letter_a[row]) + "  " + std::string(letter_b[row]) + "  " + std::string(diagonal[row]) + "\n";
     EXPECT_EQ(run.console, screen);
 }
 
@@ -108,24 +109,13 @@ TEST(Show, RedirectedOutputIsAsciiAtEightyColumns)
 // line as the window is wide; on another terminal: ASCII and Shift-JIS.
 TEST(Show, TerminalWindowSetsTheWidthAndTheStyle)
 {
-    const std::string two_a_line = ":41       :42 Ｂ\n"
-                                   " ▄▀▀▄     █▀▀▀▀▄\n"
-                                   "█    █    █▀▀▀▀▄\n"
-                                   "█▀▀▀▀█    █▄▄▄▄▀\n"
-                                   "▀    ▀    ▄▄▄▄▄▄▄▄\n"
-                                   "\n"
-                                   ":43\n"
-                                   "▀▄\n"
-                                   "  ▀▄\n"
-                                   "    ▀▄\n"
-                                   "      ▀▄\n"
-                                   "font.txt:21:1: note: ':43' is not shown: dotasm drops it (2 of its 9 lines came before the header on line 23)\n";
+    const std::string two_a_line = blocks_two_a_line(":42 Ｂ") + dropped_note;
     const std::string all_in_a_line = ":41       :42 Ｂ    :43\n"
                                       " ▄▀▀▄     █▀▀▀▀▄    ▀▄\n"
                                       "█    █    █▀▀▀▀▄      ▀▄\n"
                                       "█▀▀▀▀█    █▄▄▄▄▀        ▀▄\n"
-                                      "▀    ▀    ▄▄▄▄▄▄▄▄        ▀▄\n"
-                                      "font.txt:21:1: note: ':43' is not shown: dotasm drops it (2 of its 9 lines came before the header on line 23)\n";
+                                      "▀    ▀    ▄▄▄▄▄▄▄▄        ▀▄\n" +
+                                      dropped_note;
     std::string plain = ":41       " + sjis(":42 Ｂ") + "\n" + ascii_lines(letter_a, letter_b) + "\n:43\n" + ascii_lines(diagonal) + dropped_note;
     const struct {
         const char *lang;
@@ -135,7 +125,7 @@ TEST(Show, TerminalWindowSetsTheWidthAndTheStyle)
     for (const auto &c : cases) {
         scratch_dir dir;
         write_file(dir.in_work("font.txt"), small_font);
-        run_result run = run_on_terminal(dir, {.program = DOTFONT_BINARY, .args = {"show", "font.txt"}, .lang = c.lang, .columns = c.columns});
+        run_result run = run_on_terminal(dir, DOTFONT_BINARY, {"show", "font.txt"}, c.lang, {}, c.columns);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.console, c.screen) << c.lang << " " << c.columns;
     }
@@ -201,10 +191,10 @@ TEST(Show, TextIsSetInTheFont)
     write_file(dir.in_work("font.txt"), small_font);
     run_result run = run_show(dir, {"--text=BAD", "font.txt"}, {"COLUMNS=24"});
     EXPECT_EQ(run.status, 1);
-    const char *const box[] = {"########", "#......#", "#......#", "#......#", "#......#", "#......#", "#......#", "########"};
+    const pattern box = {"########", "#......#", "#......#", "#......#", "#......#", "#......#", "#......#", "########"};
     std::string screen;
-    for (int row = 0; row < 8; row++)
-        screen += std::string(letter_b[row]) + letter_a[row] + box[row] + "\n";
+    for (std::size_t row = 0; row < 8; row++)
+        screen += std::string(letter_b[row]) + std::string(letter_a[row]) + std::string(box[row]) + "\n";
     EXPECT_EQ(run.console, screen);
     EXPECT_EQ(run.errors, "font.txt: warning: 'D' needs the glyph ':44', which the font lacks: an empty box stands for it\n" +
                               dropped_note);

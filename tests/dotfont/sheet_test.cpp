@@ -3,6 +3,7 @@
 // built dotasm writes for the same font source; and a run that fails leaves
 // no file behind.
 #include "dotasm_output.h"
+#include "font_text.h"
 #include "font_generator.h"
 #include "png_decoder.h"
 #include "sheet_layout.h"
@@ -28,7 +29,7 @@ rgb_pixel colour(sheet_colour index)
 
 run_result run_dotfont(const scratch_dir &dir, std::vector<std::string> args)
 {
-    return run_dotasm(dir, {.program = DOTFONT_BINARY, .args = std::move(args)});
+    return run_dotasm(dir, {.args = std::move(args), .program = DOTFONT_BINARY});
 }
 
 struct made_sheet {
@@ -83,14 +84,6 @@ void expect_dots_of(const decoded_png &png, const std::vector<ank8h_block> &bloc
     EXPECT_EQ(ink_pixels(png), dots * scale * scale);
 }
 
-// Glyphs with random dots in every place, codes 00 to FF and round again.
-std::string generated_font(std::size_t bytes)
-{
-    std::string font;
-    generate_font(font, bytes);
-    return font;
-}
-
 // What dotasm reads otherwise than drawn: a half-width character that
 // shifts a row, a '●' and an ASCII '@' that are no dots, a short row, a
 // glyph dropped by the next header, a stray line in a header's place, and
@@ -127,7 +120,8 @@ TEST(Sheet, SampleFontHoldsTheDotsOfAnk8h)
 // glyph's cell is shaded instead.
 TEST(Sheet, GeneratedFontsHoldTheDotsOfAnk8hAtEveryScale)
 {
-    std::string font = generated_font(60'000);
+    std::string font;
+    generate_font(font, 60'000); // random dots in every place, codes 00 to FF and round again
     std::vector<ank8h_block> blocks = dotasm_blocks(font);
     ASSERT_GT(blocks.size(), 300u);
     for (int scale : {1, 2, 3, 4, 7}) {
@@ -137,31 +131,31 @@ TEST(Sheet, GeneratedFontsHoldTheDotsOfAnk8hAtEveryScale)
     }
 }
 
-TEST(Sheet, HostileFontShowsWhatDotasmEncodes)
+// The hostile font above, and the fonts of the other suites.
+TEST(Sheet, HostileFontsShowWhatDotasmEncodes)
 {
     std::string font = hostile_font();
     std::vector<ank8h_block> blocks = dotasm_blocks(font);
     ASSERT_EQ(blocks.size(), 3u);
     made_sheet made = make_sheet(font, {"--scale", "3"});
     expect_dots_of(made.png, blocks, 3);
+    for (const auto &[what, suite_font] : suite_fonts()) {
+        made = make_sheet(suite_font, {"--scale=1"});
+        EXPECT_LE(made.run.status, 1) << what << ": " << made.run.errors;
+        SCOPED_TRACE(what);
+        expect_dots_of(made.png, dotasm_blocks(suite_font), 1);
+    }
 }
 
 // A font of five glyphs: the second has a short row, and the fourth
 // follows a drawing of itself that has only two rows; the others are clean.
-std::string glyph_source(std::string_view header, std::vector<std::string_view> rows)
-{
-    std::string text = std::string(header) + "\r\n";
-    for (std::size_t i = 0; i < rows.size(); i++)
-        text += sjis(rows[i]) + "; " + std::to_string(i) + "\r\n";
-    return text + "\r\n";
-}
-
 std::string framing_font()
 {
-    const std::string_view a = "＠　＠　＠　＠　", b = "　＠　＠　＠　＠", full = "＠＠＠＠＠＠＠＠";
-    return glyph_source(":41", {a, b, a, b, a, b, a, b}) + glyph_source(":42", {a, a, a, "＠＠", a, a, a, a}) +
-           glyph_source(":43", {b, b, b, b, b, b, b, b}) + glyph_source(":44", {full, full}) +
-           glyph_source(":44", {full, a, full, a, full, a, full, a}) + glyph_source(":45", {a, full, b, full, a, full, b, full});
+    const std::string_view a = "#.#.#.#.", b = ".#.#.#.#", full = "########";
+    return glyph(":41", {a, b, a, b, a, b, a, b}) + "\r\n" + glyph(":42", {a, a, a, "##", a, a, a, a}) + "\r\n" +
+           glyph(":43", {b, b, b, b, b, b, b, b}) + "\r\n:44\r\n" + cells(full) + "; 0\r\n" + cells(full) +
+           "; 1\r\n\r\n" + glyph(":44", {full, a, full, a, full, a, full, a}) + "\r\n" +
+           glyph(":45", {a, full, b, full, a, full, b, full});
 }
 
 TEST(Sheet, GlyphsThatCheckWarnsAboutAreFramed)
@@ -276,6 +270,23 @@ TEST(Sheet, DashWritesToStandardOutput)
     EXPECT_EQ(png.error, "");
     expect_dots_of(png, dotasm_blocks(framing_font()), 4);
     EXPECT_EQ(list_dir(dir.work()), std::vector<std::string>{"font.txt"});
+}
+
+// The README's picture is what the current build makes of the current
+// sample, pixel for pixel (the compressed bytes may differ with zlib).
+TEST(Sheet, ReadmePictureIsWhatTheBuildMakes)
+{
+    scratch_dir dir;
+    run_result run = run_dotasm(dir, {.args = {DOTASM_SOURCE_DIR "/docs/make_pictures.sh", DOTFONT_BINARY, dir.work()},
+                                      .program = "/bin/bash"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    decoded_png made = decode_png(read_file(dir.in_work("ascii_kana8x8.png")));
+    decoded_png committed = decode_png(read_file(DOTASM_SOURCE_DIR "/docs/ascii_kana8x8.png"));
+    ASSERT_EQ(made.error, "");
+    ASSERT_EQ(committed.error, "");
+    EXPECT_EQ(made.width, committed.width);
+    EXPECT_EQ(made.height, committed.height);
+    EXPECT_TRUE(made.pixels == committed.pixels) << "run docs/make_pictures.sh and commit docs/ascii_kana8x8.png";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// dotfont's glyphs on a terminal: whole screens in each style, compared
-// byte for byte with screens drawn here by hand.
+// dotfont's glyphs on a terminal: the grid's headers, its glyphs to a line
+// and text set edge to edge, compared byte for byte with screens drawn here
+// by hand.
 #include "terminal_glyphs.h"
 #include "test_support.h"
 
@@ -37,7 +38,10 @@ std::string screen(std::span<const grid_glyph> glyphs, glyph_style style, int co
 }
 
 const std::string third_header_shown = sjis(":43? Ａ") + "\n";
+const std::string diagonal_lines = "#.......\n.#......\n..#.....\n...#....\n....#...\n.....#..\n......#.\n.......#\n";
 
+// Headers are cut to the glyph's width; the whole screens of every style
+// are the end-to-end tests' (show_test.cpp).
 TEST(TerminalGlyphs, AsciiScreen)
 {
     EXPECT_EQ(screen(font, glyph_style::ascii, 20), ":41       :42 B\n"
@@ -50,45 +54,7 @@ TEST(TerminalGlyphs, AsciiScreen)
                                                     "#....#..  ........\n"
                                                     "........  ########\n"
                                                     "\n" +
-                                                        third_header_shown +
-                                                        "#.......\n"
-                                                        ".#......\n"
-                                                        "..#.....\n"
-                                                        "...#....\n"
-                                                        "....#...\n"
-                                                        ".....#..\n"
-                                                        "......#.\n"
-                                                        ".......#\n");
-}
-
-TEST(TerminalGlyphs, BlocksScreenHasTwoDotRowsALine)
-{
-    EXPECT_EQ(screen(font, glyph_style::blocks, 20), ":41       :42 B\n"
-                                                     " ▄▀▀▄     █▀▀▀▀▄\n"
-                                                     "█    █    █▀▀▀▀▄\n"
-                                                     "█▀▀▀▀█    █▄▄▄▄▀\n"
-                                                     "▀    ▀    ▄▄▄▄▄▄▄▄\n"
-                                                     "\n" +
-                                                         third_header_shown +
-                                                         "▀▄\n"
-                                                         "  ▀▄\n"
-                                                         "    ▀▄\n"
-                                                         "      ▀▄\n");
-}
-
-// Wide cells are the font's own Shift-JIS '＠' and '　', which the console
-// converts like any line of the font.
-TEST(TerminalGlyphs, WideScreenIsDrawnAsTheFont)
-{
-    const char *a[] = {"..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..", "#....#..", "........"};
-    const char *b[] = {"#####...", "#....#..", "#####...", "#....#..", "#....#..", "#####...", "........", "########"};
-    std::string expected = ":41               :42 B\n";
-    for (int row = 0; row < 8; row++)
-        expected += cells(a[row]) + "  " + cells(b[row]) + "\n";
-    expected += "\n" + sjis(":43? ＡＢ") + "\n";
-    for (int row = 0; row < 8; row++)
-        expected += cells(std::string(static_cast<std::size_t>(row), '.') + "#" + std::string(static_cast<std::size_t>(7 - row), '.')) + "\n";
-    EXPECT_EQ(screen(font, glyph_style::wide, 34), expected);
+                                                        third_header_shown + diagonal_lines);
 }
 
 // Glyphs to a line: as many as fit with two columns between them, and at
@@ -129,15 +95,8 @@ TEST(TerminalGlyphs, TextIsSetEdgeToEdge)
                                                            "######..#....#..\n"
                                                            "#....#..#####...\n"
                                                            "#....#..........\n"
-                                                           "........########\n"
-                                                           "#.......\n"
-                                                           ".#......\n"
-                                                           "..#.....\n"
-                                                           "...#....\n"
-                                                           "....#...\n"
-                                                           ".....#..\n"
-                                                           "......#.\n"
-                                                           ".......#\n");
+                                                           "........########\n" +
+                                                               diagonal_lines);
 }
 
 TEST(TerminalGlyphs, StyleNames)
