@@ -17,15 +17,46 @@ bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int heigh
     return glyph;
 }
 
-void add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows)
+bool has_room(const bitmap_font &font, std::size_t count, std::size_t width, std::size_t height,
+              std::string &error)
+{
+    std::size_t each = sizeof(bitmap_glyph) + width * height; // width and height are below 2^16
+    if (count <= (font_memory_limit - font.held) / each)
+        return true;
+    error = std::to_string(count) + " glyphs of " + std::to_string(width) + "x" + std::to_string(height) +
+            " dots are more than import holds (" + std::to_string(font_memory_limit >> 20) + " MiB)";
+    return false;
+}
+
+bool add_glyph(bitmap_font &font, bitmap_glyph glyph, std::string &error)
+{
+    if (!has_room(font, 1, static_cast<std::size_t>(glyph.width), static_cast<std::size_t>(glyph.height), error))
+        return false;
+    font.held += sizeof(bitmap_glyph) + glyph.dots.size();
+    font.glyphs.push_back(std::move(glyph));
+    return true;
+}
+
+bool add_code(bitmap_font &font, std::uint32_t code, std::uint32_t glyph, std::string &error)
+{
+    if (font_memory_limit - font.held < sizeof(code_entry)) {
+        error = "more codes than import holds (" + std::to_string(font_memory_limit >> 20) + " MiB)";
+        return false;
+    }
+    font.held += sizeof(code_entry);
+    font.codes.push_back({code, glyph});
+    return true;
+}
+
+bool add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows, std::string &error)
 {
     bitmap_glyph glyph;
     glyph.width = glyph.height = glyph.top = 8;
     for (std::uint8_t byte : rows)
         for (int x = 0; x < 8; x++)
             glyph.dots.push_back(byte >> x & 1);
-    font.codes.push_back({static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(font.glyphs.size())});
-    font.glyphs.push_back(std::move(glyph));
+    auto index = static_cast<std::uint32_t>(font.glyphs.size());
+    return add_glyph(font, std::move(glyph), error) && add_code(font, static_cast<std::uint32_t>(code), index, error);
 }
 
 void finish_table(bitmap_font &font)

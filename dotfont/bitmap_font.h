@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,7 +40,25 @@ struct bitmap_font {
     int ascent = 0; // rows from the cell's top down to the baseline
     std::vector<std::string> strikes; // the sizes the file has, "8x16", for messages
     std::vector<read_warning> warnings;
+    std::size_t held = 0; // bytes of glyphs and codes, for font_memory_limit
 };
+
+// What one font may hold in memory: dots at a byte each, and a glyph's and
+// a code's own cost. Far more than any font of 8x8 dots needs (Unifont's
+// 57000 glyphs of 8x16 hold 11 MB); a file whose glyphs would pass it is
+// refused, so that no header or table makes the program allocate without
+// bound.
+inline constexpr std::size_t font_memory_limit = std::size_t{64} << 20;
+
+// Whether `count` more glyphs of `width` by `height` dots fit in the
+// limit; false, with the reason in `error`.
+bool has_room(const bitmap_font &font, std::size_t count, std::size_t width, std::size_t height,
+              std::string &error);
+
+// Adds a glyph, or a code that reaches one; false, with the reason in
+// `error`, past the limit.
+bool add_glyph(bitmap_font &font, bitmap_glyph glyph, std::string &error);
+bool add_code(bitmap_font &font, std::uint32_t code, std::uint32_t glyph, std::string &error);
 
 // A glyph of a fixed-cell format: `width` by `height` dots whose rows are
 // stored ceil(width / 8) bytes each, the leftmost dot in the most
@@ -47,8 +66,9 @@ struct bitmap_font {
 bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int height);
 
 // A code table of 8x8 glyphs, as a font source or ANK8H.FNT is: the glyph
-// of one code from its eight row bytes, the leftmost dot in bit 0.
-void add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows);
+// of one code from its eight row bytes, the leftmost dot in bit 0; false
+// past the limit.
+bool add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows, std::string &error);
 
 // After the last add_table_glyph: the cell and the strike of such a table.
 void finish_table(bitmap_font &font);

@@ -1,6 +1,7 @@
 // Format detection by the magic numbers and layouts of the formats.
 #include "font_format.h"
 
+#include "font_readers.h"
 #include "hex_digits.h"
 #include "text_lines.h"
 
@@ -78,4 +79,18 @@ std::optional<font_format> format_named(std::string_view name)
         if (entry.name == name)
             return entry.format;
     return std::nullopt;
+}
+
+bool read_font_as(font_format format, std::string_view bytes, bitmap_font &font, std::string &error)
+{
+    switch (format) {
+    case font_format::psf: return read_psf(bytes, font, error);
+    case font_format::fontx: return read_fontx(bytes, font, error);
+    case font_format::hex: return read_hex(bytes, font, error);
+    case font_format::raw: return read_raw(bytes, font, error);
+    case font_format::ank_fnt: return read_ank_fnt(bytes, font, error);
+    case font_format::drawn_text: return read_drawn_text(bytes, font, error);
+    case font_format::freetype: return read_freetype(bytes, font, error);
+    }
+    return false;
 }

@@ -2,7 +2,10 @@
 // or named with --format.
 #pragma once
 
+#include "bitmap_font.h"
+
 #include <optional>
+#include <string>
 #include <string_view>
 
 enum class font_format { psf, fontx, hex, raw, ank_fnt, drawn_text, freetype };
@@ -18,3 +21,6 @@ std::optional<font_format> format_named(std::string_view name);
 
 // The names format_named takes, for the help and its error.
 inline constexpr std::string_view format_names = "psf, fontx, hex, raw, ank, drawn, freetype, bdf, pcf, fnt, fon, ttf, otf, otb";
+
+// The file read by the reader of `format` (font_readers.h).
+bool read_font_as(font_format format, std::string_view bytes, bitmap_font &font, std::string &error);

@@ -24,30 +24,34 @@ namespace {
 constexpr std::string_view import_help =
     "Usage: dotfont import [options] SOURCE\n"
     "Writes a font source for dotasm (Shift-JIS, CR LF, ':' and the code, eight rows\n"
-    "of '\xEF\xBC\xA0' and '\xE3\x80\x80') from an existing font, to standard output or FILE.\n"
+    "of '\x81\x97' and '\x81\x40') from an existing font, to standard output or FILE.\n"
     "\n"
-    "SOURCE is found from its content: PSF 1 and 2 (.psf, .psf.gz), BDF, PCF\n"
-    "(.pcf.gz), Windows FNT and FON, the bitmap strikes of TrueType, OpenType and\n"
-    "OTB fonts, FONTX2, GNU Unifont .hex, ANK8H.FNT, or a drawn font in UTF-8,\n"
-    "UTF-16 or Shift-JIS with '@' or '#' for dots and '.' or spaces for clear cells.\n"
+    "SOURCE (\"-\" for standard input) is found from its content: PSF 1 and 2\n"
+    "(.psf, .psf.gz), BDF, PCF (.pcf.gz), Windows FNT and FON, the bitmap strikes\n"
+    "of TrueType, OpenType and OTB fonts, FONTX2, GNU Unifont .hex, ANK8H.FNT, or a\n"
+    "drawn font in UTF-8, UTF-16 or Shift-JIS with '@' or '#' for dots and '.' or\n"
+    "spaces for clear cells.\n"
     "\n"
     "Options:\n"
     "  -o, --output=FILE    write FILE (a temporary file beside it, then renamed)\n"
-    "      --format=NAME    read SOURCE as NAME: psf, fontx, hex, raw (8x8 ROM dumps,\n"
-    "                       leftmost dot in the most significant bit), ank\n"
-    "                       (ANK8H.FNT), drawn, bdf, pcf, fnt, fon, ttf, otf, otb\n"
+    "      --format=NAME    read SOURCE as NAME: psf, fontx, hex, raw (8x8 ROM\n"
+    "                       dumps, leftmost dot in the most significant bit),\n"
+    "                       ank (ANK8H.FNT), drawn, freetype, bdf, pcf, fnt, fon,\n"
+    "                       ttf, otf, otb\n"
     "      --codes=LIST     the codes to write, as 20-7E,A1-DF (the default)\n"
     "      --all            the codes 00-FF\n"
     "      --kana=FORM      half (the default): katakana from U+FF61-U+FF9F;\n"
     "                       full: from their full-width forms\n"
-    "      --missing=WHAT   blank (the default): a code the font lacks gets a blank\n"
-    "                       glyph, so the table stays indexed by code; skip: left out\n"
+    "      --missing=WHAT   blank (the default): a code the font lacks gets a\n"
+    "                       blank glyph, so the table stays indexed by code;\n"
+    "                       skip: it is left out\n"
     "      --offset=X,Y     move every glyph X dots right and Y dots down\n"
     "      --crop           drop the dots that fall outside the 8x8 cell\n"
     "      --help           show this help\n"
     "\n"
-    "Fonts without a Unicode map are read by their own byte codes. ANK8H.FNT and\n"
-    "drawn fonts keep their glyphs in their order unless --codes or --all is given.\n"
+    "Fonts without a Unicode map are read by their own byte codes (past 0x7F only\n"
+    "for the JIS X 0201 character set). ANK8H.FNT and drawn fonts keep their\n"
+    "glyphs in their order unless --codes or --all is given.\n"
     "Exit status: 0 written, 1 written with warnings, 2 nothing written (usage\n"
     "error, unreadable or broken SOURCE, a glyph that does not fit).\n";
 
@@ -124,20 +128,6 @@ std::optional<int> parse_options(int argc, char **argv, import_options &options)
     return std::nullopt;
 }
 
-bool read_font(font_format format, std::string_view bytes, bitmap_font &font, std::string &error)
-{
-    switch (format) {
-    case font_format::psf: return read_psf(bytes, font, error);
-    case font_format::fontx: return read_fontx(bytes, font, error);
-    case font_format::hex: return read_hex(bytes, font, error);
-    case font_format::raw: return read_raw(bytes, font, error);
-    case font_format::ank_fnt: return read_ank_fnt(bytes, font, error);
-    case font_format::drawn_text: return read_drawn_text(bytes, font, error);
-    case font_format::freetype: return read_freetype(bytes, font, error);
-    }
-    return false;
-}
-
 // "FILE: error: MESSAGE", as a compiler names a file it cannot take.
 int source_error(const import_options &options, const std::string &message)
 {
@@ -191,7 +181,7 @@ int run_import(int argc, char **argv)
         return source_error(options, "not a font format that import knows from its content "
                                      "(--format=raw reads an 8x8 ROM dump)");
     bitmap_font font;
-    if (!read_font(*format, bytes, font, error))
+    if (!read_font_as(*format, bytes, font, error))
         return source_error(options, error);
     placed_font placed;
     if (!place_glyphs(font, options.placement, placed, error))

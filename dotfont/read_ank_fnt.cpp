@@ -95,9 +95,9 @@ bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error)
             check_drawings(rows, quoted, data, header, font);
             quoted = 0;
             int code = header_code(header);
-            if (code >= 0)
-                add_table_glyph(font, code, data);
-            else
+            if (code >= 0 && !add_table_glyph(font, code, data, error))
+                return false;
+            if (code < 0)
                 font.warnings.push_back({lines.number, "the glyph's header '" + std::string(header) +
                                                            "' is not ':' and a hexadecimal code: left out",
                                          "no-code"});

@@ -13,6 +13,7 @@
 #include "utf8.h"
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -69,21 +70,37 @@ cell cell_kind(long c)
 }
 
 // A row's byte, the leftmost dot in bit 0; cells after the first that is
-// neither kind are clear.
-std::uint8_t row_byte(std::string_view row)
+// neither kind are clear. That character is left in `stray` unless it is
+// the start of a remark (';' or a tab), which may follow fewer cells.
+std::uint8_t row_byte(std::string_view row, long &stray)
 {
     std::uint8_t byte = 0;
     std::size_t at = 0;
+    stray = -1;
     for (std::size_t i = 0; i < cells_per_row && at < row.size(); i++) {
-        cell kind = cell_kind(next_utf8(row, at));
-        if (kind == cell::other)
+        long c = next_utf8(row, at);
+        cell kind = cell_kind(c);
+        if (kind == cell::other) {
+            if (c != ';' && c != '\t')
+                stray = c;
             break;
+        }
         if (kind == cell::dot)
             byte = static_cast<std::uint8_t>(byte | 1u << i);
     }
     return byte;
 }
 
+// A character for a message: itself when it is printable ASCII, else its
+// code point (the messages are Shift-JIS, and the character may be none).
+std::string character_name(long c)
+{
+    if (c > 0x20 && c < 0x7F)
+        return "'" + std::string(1, static_cast<char>(c)) + "'";
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", c);
+    return name;
+}
 
 struct glyph_in_progress {
     int code = -1; // -1: outside a glyph
@@ -92,38 +109,47 @@ struct glyph_in_progress {
     std::array<std::uint8_t, rows_per_glyph> bytes{};
 };
 
-void finish_glyph(glyph_in_progress &glyph, bitmap_font &font)
+bool finish_glyph(glyph_in_progress &glyph, bitmap_font &font, std::string &error)
 {
     if (glyph.code < 0)
-        return;
+        return true;
     if (glyph.rows < rows_per_glyph)
         font.warnings.push_back({glyph.header_line,
                                  "the glyph has " + std::to_string(glyph.rows) + " of its 8 rows: the rest are clear",
                                  "short-glyph"});
-    add_table_glyph(font, glyph.code, glyph.bytes);
+    bool added = add_table_glyph(font, glyph.code, glyph.bytes, error);
     glyph = {};
+    return added;
 }
 
-void take_line(std::string_view line, long number, glyph_in_progress &glyph, bitmap_font &font)
+bool take_line(std::string_view line, long number, glyph_in_progress &glyph, bitmap_font &font, std::string &error)
 {
     if (line.empty())
-        return;
+        return true;
     if (line[0] == ':') {
-        finish_glyph(glyph, font);
+        if (!finish_glyph(glyph, font, error))
+            return false;
         glyph.code = header_code(line);
         glyph.header_line = number;
         if (glyph.code < 0)
             font.warnings.push_back({number, "a header that is not ':' and a hexadecimal code: its glyph is left out",
                                      "no-code"});
         glyph.rows = glyph.code < 0 ? rows_per_glyph : 0;
-        return;
+        return true;
     }
     if (glyph.code < 0 || glyph.rows == rows_per_glyph) {
         if (glyph.code >= 0 || glyph.header_line == 0)
             font.warnings.push_back({number, "a line outside any glyph: ignored", "stray-line"});
-        return;
+        return true;
     }
-    glyph.bytes[glyph.rows++] = row_byte(line);
+    long stray = -1;
+    glyph.bytes[glyph.rows++] = row_byte(line, stray);
+    if (stray >= 0)
+        font.warnings.push_back({number, character_name(stray) +
+                                             " is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the "
+                                             "rest of the row are clear",
+                                 "not-a-cell"});
+    return true;
 }
 
 } // namespace
@@ -137,8 +163,10 @@ bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &err
     std::string_view line;
     glyph_in_progress glyph;
     while (next_line(lines, line))
-        take_line(line, lines.number, glyph, font);
-    finish_glyph(glyph, font);
+        if (!take_line(line, lines.number, glyph, font, error))
+            return false;
+    if (!finish_glyph(glyph, font, error))
+        return false;
     if (font.glyphs.empty()) {
         error = "no glyph: no header ':' and a hexadecimal code followed by rows";
         return false;

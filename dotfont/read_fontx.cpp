@@ -35,10 +35,10 @@ bool read_fontx(std::string_view bytes, bitmap_font &font, std::string &error)
     if (bytes.size() - header_size < glyph_count * glyph_size)
         return fail(error, "the file ends before its 256 glyphs of " + std::to_string(width) + "x" +
                                std::to_string(height) + " dots");
-    for (std::size_t i = 0; i < glyph_count; i++) {
+    for (std::uint32_t i = 0; i < glyph_count; i++) {
         auto rows = reinterpret_cast<const unsigned char *>(bytes.data() + header_size + i * glyph_size);
-        font.glyphs.push_back(glyph_from_msb_rows(rows, width, height));
-        font.codes.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i)});
+        if (!add_glyph(font, glyph_from_msb_rows(rows, width, height), error) || !add_code(font, i, i, error))
+            return false;
     }
     font.ascent = height;
     font.strikes.push_back(std::to_string(width) + "x" + std::to_string(height));

@@ -6,8 +6,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_WINFONTS_H
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -78,17 +81,37 @@ bool choose_charmap(FT_Face face, bitmap_font &font)
     return face->num_charmaps > 0 && FT_Set_Charmap(face, face->charmaps[0]) == 0;
 }
 
+// Whether the byte codes of a font without a Unicode map are those of JIS
+// X 0201 past 0x7F too. Below 0x80 the character sets of such fonts agree
+// with ASCII; above it a Latin or Cyrillic set (ISO 8859, KOI8) has letters
+// where JIS X 0201 has katakana, which must not take their place.
+bool has_jis_upper_half(FT_Face face)
+{
+    const char *encoding = nullptr, *registry = nullptr;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0)
+        return registry && std::strncmp(registry, "JISX0201", 8) == 0;
+    FT_WinFNT_HeaderRec header;
+    if (FT_Get_WinFNT_Header(face, &header) == 0)
+        return header.charset == FT_WinFNT_ID_CP932;
+    return true; // no character set to tell: the codes as they are
+}
+
 bool read_glyphs(FT_Face face, bitmap_font &font, std::string &error)
 {
     FT_UInt index = 0;
+    FT_ULong code_limit = font.has_unicode_map || has_jis_upper_half(face) ? ~FT_ULong{0} : 0x7F;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
+        if (code > code_limit)
+            continue;
         bitmap_glyph glyph;
         if (FT_Load_Glyph(face, index, mono_load_flags) != 0 || !glyph_from_bitmap(face->glyph, glyph)) {
             error = "FreeType cannot render glyph " + std::to_string(index) + " as a 1-bit bitmap";
             return false;
         }
-        font.codes.push_back({static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(font.glyphs.size())});
-        font.glyphs.push_back(std::move(glyph));
+        auto glyph_index = static_cast<std::uint32_t>(font.glyphs.size());
+        if (!add_glyph(font, std::move(glyph), error) ||
+            !add_code(font, static_cast<std::uint32_t>(code), glyph_index, error))
+            return false;
     }
     return true;
 }

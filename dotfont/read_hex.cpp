@@ -5,6 +5,7 @@
 #include "font_readers.h"
 
 #include "hex_digits.h"
+#include "text_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,8 @@ bool all_hex(std::string_view digits)
     return !digits.empty();
 }
 
-bool parse_line(std::string_view line, bitmap_font &font)
+// One glyph line into `glyph` and `code`; false for a line that is none.
+bool parse_line(std::string_view line, bitmap_glyph &glyph, std::uint32_t &code)
 {
     std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon > most_code_digits || !all_hex(line.substr(0, colon)))
@@ -33,7 +35,7 @@ bool parse_line(std::string_view line, bitmap_font &font)
     std::string_view digits = line.substr(colon + 1);
     if (!all_hex(digits) || digits.size() % 2 != 0 || digits.size() > wide_glyph_digits)
         return false;
-    std::uint32_t code = 0;
+    code = 0;
     for (char c : line.substr(0, colon))
         code = code << 4 | static_cast<std::uint32_t>(hex_digit(c));
     if (code > last_code_point)
@@ -42,37 +44,40 @@ bool parse_line(std::string_view line, bitmap_font &font)
     for (std::size_t i = 0; i < digits.size() / 2; i++)
         rows[i] = static_cast<unsigned char>(hex_digit(digits[2 * i]) << 4 | hex_digit(digits[2 * i + 1]));
     int width = digits.size() == wide_glyph_digits ? 16 : 8;
-    int height = static_cast<int>(digits.size() / 2) / (width / 8);
-    font.codes.push_back({code, static_cast<std::uint32_t>(font.glyphs.size())});
-    font.glyphs.push_back(glyph_from_msb_rows(rows.data(), width, height));
-    if (height > font.ascent)
-        font.ascent = height;
-    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    glyph = glyph_from_msb_rows(rows.data(), width, static_cast<int>(digits.size() / 2) / (width / 8));
+    return true;
+}
+
+void note_size(const bitmap_glyph &glyph, bitmap_font &font)
+{
+    if (glyph.height > font.ascent)
+        font.ascent = glyph.height;
+    std::string size = std::to_string(glyph.width) + "x" + std::to_string(glyph.height);
     if (std::find(font.strikes.begin(), font.strikes.end(), size) == font.strikes.end())
         font.strikes.push_back(size);
-    return true;
 }
 
 } // namespace
 
 bool read_hex(std::string_view bytes, bitmap_font &font, std::string &error)
 {
-    long line_number = 0;
-    while (!bytes.empty()) {
-        std::size_t lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-        line_number++;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    text_lines lines{bytes};
+    std::string_view line;
+    while (next_line(lines, line)) {
         if (line.empty())
             continue;
-        if (!parse_line(line, font)) {
-            error = "line " + std::to_string(line_number) +
+        bitmap_glyph glyph;
+        std::uint32_t code = 0;
+        if (!parse_line(line, glyph, code)) {
+            error = "line " + std::to_string(lines.number) +
                     " is not a .hex glyph (a code of up to six hexadecimal digits, ':', and an even count of "
                     "up to 64 hexadecimal digits)";
             return false;
         }
+        note_size(glyph, font);
+        auto index = static_cast<std::uint32_t>(font.glyphs.size());
+        if (!add_glyph(font, std::move(glyph), error) || !add_code(font, code, index, error))
+            return false;
     }
     font.has_unicode_map = true;
     if (font.glyphs.empty()) {

@@ -37,22 +37,27 @@ bool fail(std::string &error, std::string message)
 }
 
 // The glyphs' rows; the caller has checked that the file holds them.
-void read_glyphs(std::string_view bytes, std::size_t at, std::size_t count, std::size_t glyph_size,
-                 int width, int height, bitmap_font &font)
+bool read_glyphs(std::string_view bytes, std::size_t at, std::size_t count, std::size_t glyph_size,
+                 int width, int height, bitmap_font &font, std::string &error)
 {
+    if (!has_room(font, count, static_cast<std::size_t>(width), static_cast<std::size_t>(height), error))
+        return false;
     font.glyphs.reserve(count);
     for (std::size_t i = 0; i < count; i++) {
         auto rows = reinterpret_cast<const unsigned char *>(bytes.data() + at + i * glyph_size);
-        font.glyphs.push_back(glyph_from_msb_rows(rows, width, height));
+        add_glyph(font, glyph_from_msb_rows(rows, width, height), error);
     }
     font.ascent = height;
     font.strikes.push_back(std::to_string(width) + "x" + std::to_string(height));
+    return true;
 }
 
-void number_glyphs(bitmap_font &font)
+bool number_glyphs(bitmap_font &font, std::string &error)
 {
     for (std::uint32_t i = 0; i < font.glyphs.size(); i++)
-        font.codes.push_back({i, i});
+        if (!add_code(font, i, i, error))
+            return false;
+    return true;
 }
 
 // PSF 1's table: per glyph, 16-bit code points up to 0xFFFF; those after a
@@ -71,8 +76,8 @@ bool read_psf1_table(std::string_view table, bitmap_font &font, std::string &err
                 break;
             if (value == psf1_sequence_start)
                 in_sequence = true;
-            else if (!in_sequence)
-                font.codes.push_back({value, glyph});
+            else if (!in_sequence && !add_code(font, value, glyph, error))
+                return false;
         }
     }
     font.has_unicode_map = true;
@@ -101,8 +106,8 @@ bool read_psf2_table(std::string_view table, bitmap_font &font, std::string &err
             if (value < 0)
                 return fail(error, "the Unicode table has bytes that are not UTF-8 in the entry of glyph " +
                                        std::to_string(glyph));
-            if (!in_sequence)
-                font.codes.push_back({static_cast<std::uint32_t>(value), glyph});
+            if (!in_sequence && !add_code(font, static_cast<std::uint32_t>(value), glyph, error))
+                return false;
         }
     }
     font.has_unicode_map = true;
@@ -121,11 +126,10 @@ bool read_psf1(std::string_view bytes, bitmap_font &font, std::string &error)
     if (bytes.size() - psf1_header_size < count * height)
         return fail(error, "the file ends before its " + std::to_string(count) + " glyphs of 8x" +
                                std::to_string(height) + " dots");
-    read_glyphs(bytes, psf1_header_size, count, height, 8, static_cast<int>(height), font);
-    if (!(mode & psf1_mode_has_table)) {
-        number_glyphs(font);
-        return true;
-    }
+    if (!read_glyphs(bytes, psf1_header_size, count, height, 8, static_cast<int>(height), font, error))
+        return false;
+    if (!(mode & psf1_mode_has_table))
+        return number_glyphs(font, error);
     return read_psf1_table(bytes.substr(psf1_header_size + count * height), font, error);
 }
 
@@ -146,11 +150,11 @@ bool read_psf2(std::string_view bytes, bitmap_font &font, std::string &error)
     if (count == 0 || count > (bytes.size() - header_size) / glyph_size)
         return fail(error, "the PSF 2 header claims " + std::to_string(count) + " glyphs of " +
                                std::to_string(glyph_size) + " bytes, more than the file holds");
-    read_glyphs(bytes, header_size, count, glyph_size, static_cast<int>(width), static_cast<int>(height), font);
-    if (!(flags & psf2_has_table)) {
-        number_glyphs(font);
-        return true;
-    }
+    if (!read_glyphs(bytes, header_size, count, glyph_size, static_cast<int>(width), static_cast<int>(height), font,
+                     error))
+        return false;
+    if (!(flags & psf2_has_table))
+        return number_glyphs(font, error);
     return read_psf2_table(bytes.substr(header_size + std::size_t{count} * glyph_size), font, error);
 }
 

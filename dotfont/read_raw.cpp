@@ -18,11 +18,13 @@ bool read_raw(std::string_view bytes, bitmap_font &font, std::string &error)
         return false;
     }
     std::size_t count = bytes.size() / glyph_size;
+    if (!has_room(font, count, 8, 8, error))
+        return false;
     font.glyphs.reserve(count);
-    for (std::size_t i = 0; i < count; i++) {
+    for (std::uint32_t i = 0; i < count; i++) {
         auto rows = reinterpret_cast<const unsigned char *>(bytes.data() + i * glyph_size);
-        font.glyphs.push_back(glyph_from_msb_rows(rows, 8, 8));
-        font.codes.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i)});
+        if (!add_glyph(font, glyph_from_msb_rows(rows, 8, 8), error) || !add_code(font, i, i, error))
+            return false;
     }
     font.ascent = 8;
     font.strikes.push_back("8x8");

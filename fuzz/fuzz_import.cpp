@@ -5,7 +5,7 @@
 // writes, and the written source reads back, by dotasm's rules, as the
 // rows that were placed.
 #include "drawn_writer.h"
-#include "font_readers.h"
+#include "font_format.h"
 #include "glyph_placement.h"
 #include "import_source.h"
 #include "reference_converter.h"
@@ -28,7 +28,8 @@ void require(bool holds, const char *what)
 
 constexpr std::size_t fuzz_inflate_limit = 1 << 20;
 
-// Selector 7 is the gzip wrapper: whatever it holds stays within the limit.
+// The selector after the formats is the gzip wrapper: whatever it holds
+// stays within the limit.
 void check_inflate(std::string_view bytes)
 {
     std::string inflated, error;
@@ -38,18 +39,9 @@ void check_inflate(std::string_view bytes)
         require(!error.empty(), "broken gzip data has a reason");
 }
 
-bool read_as(unsigned selector, std::string_view bytes, bitmap_font &font, std::string &error)
-{
-    switch (selector % 7) {
-    case 0: return read_psf(bytes, font, error);
-    case 1: return read_fontx(bytes, font, error);
-    case 2: return read_hex(bytes, font, error);
-    case 3: return read_raw(bytes, font, error);
-    case 4: return read_ank_fnt(bytes, font, error);
-    case 5: return read_drawn_text(bytes, font, error);
-    default: return read_freetype(bytes, font, error);
-    }
-}
+// The formats in the order of their enumeration, chosen by a seed's first
+// byte modulo their count.
+constexpr unsigned format_count = static_cast<unsigned>(font_format::freetype) + 1;
 
 void check_font(const bitmap_font &font)
 {
@@ -78,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     std::string_view bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
-    if (data[0] % 8 == 7) {
+    if (data[0] % (format_count + 1) == format_count) {
         check_inflate(bytes);
         return 0;
     }
     bitmap_font font;
     std::string error;
-    if (!read_as(data[0], bytes, font, error)) {
+    if (!read_font_as(static_cast<font_format>(data[0] % (format_count + 1)), bytes, font, error)) {
         require(!error.empty(), "a refused file has a reason");
         return 0;
     }

@@ -138,6 +138,9 @@ TEST(Readers, RefuseBrokenAndHostileFilesWithTheReason)
          "glyphs of 8x4294967295 dots in 4294967295 bytes"},
         {"PSF 2 claiming more glyphs than it holds", read_psf, psf2_header(0, 0xFFFFFFFF, 8, 8, 8) + repeated(64),
          "claims 4294967295 glyphs of 8 bytes, more than the file holds"},
+        {"PSF 2 whose glyphs the file holds, but not memory", read_psf,
+         psf2_header(0, 1200000, 8, 8, 8) + repeated(1200000 * 8),
+         "1200000 glyphs of 8x8 dots are more than import holds (64 MiB)"},
         {"PSF 2 whose glyph size does not fit its width", read_psf, psf2_header(0, 1, 9, 8, 8) + repeated(9),
          "glyphs of 8x8 dots in 9 bytes"},
         {"PSF 2 header size past the end", read_psf,
@@ -155,6 +158,7 @@ TEST(Readers, RefuseBrokenAndHostileFilesWithTheReason)
          "before its 256 glyphs of 8x8"},
         {"FONTX2 of no width", read_fontx, "FONTX2" + std::string("NAME    \x00\x08\x00", 11), "glyphs of 0x8"},
         {"raw dump too short", read_raw, repeated(255 * 8), "this file has 2040 bytes"},
+        {"raw dump past what import holds", read_raw, repeated(1200000 * 8), "1200000 glyphs of 8x8 dots are more than"},
         {"raw dump of a partial glyph", read_raw, repeated(256 * 8 + 3), "this file has 2051 bytes"},
         {".hex with a bad line", read_hex, "0041:00FF\n0042:0G\n", "line 2 is not a .hex glyph"},
         {".hex with an odd count", read_hex, "0041:00F\n", "line 1 is not"},
@@ -308,18 +312,21 @@ TEST(DrawnTextReader, ShortGlyphsStrayLinesAndOtherCellsAreNamed)
 {
     bitmap_font font;
     std::string error;
-    ASSERT_TRUE(read_drawn_text("stray\n:41\n#O#\n##\n:42\n########\n#\n#\n#\n#\n#\n#\n#\nninth\n:zz\n#\n", font,
-                                error));
+    ASSERT_TRUE(read_drawn_text("stray\n:41\n#O#\n##; 1\n:42\n########\n#\n#\n#\n#\n#\n#\n\xE2\x97\x8F\nninth\n:zz\n#\n",
+                                font, error));
     ASSERT_EQ(font.glyphs.size(), 2u);
     EXPECT_EQ(font.glyphs[0].dots[0], 1);
     EXPECT_EQ(font.glyphs[0].dots[2], 0); // after the 'O' the row is clear
-    const std::pair<long, const char *> expected[] = {
-        {1, "stray-line"}, {2, "short-glyph"}, {14, "stray-line"}, {15, "no-code"}};
+    const std::pair<long, const char *> expected[] = {{1, "stray-line"},  {3, "not-a-cell"}, {2, "short-glyph"},
+                                                      {13, "not-a-cell"}, {14, "stray-line"}, {15, "no-code"}};
     ASSERT_EQ(font.warnings.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); i++) {
         EXPECT_EQ(font.warnings[i].line, expected[i].first);
         EXPECT_EQ(font.warnings[i].name, expected[i].second);
     }
+    EXPECT_EQ(font.warnings[1].message,
+              "'O' is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the rest of the row are clear");
+    EXPECT_EQ(font.warnings[3].message.substr(0, 7), "U+25CF ");
 }
 
 TEST(FormatDetection, ByContentNotByName)

@@ -1,6 +1,8 @@
 // dotfont import run as a user runs it, in a fresh directory: ANK8H.FNT and
 // drawn fonts back to the font source, the errors that leave nothing
 // behind, and the options.
+#include "drawn_writer.h"
+#include "glyph_placement.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,99 @@ TEST(ImportRun, UsageErrorsGiveExitTwoAndTheHelpExitZero)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("Usage: dotfont import [options] SOURCE"), std::string::npos);
     EXPECT_TRUE(list_dir(dir.work()).empty());
+}
+
+} // namespace
+
+namespace {
+
+void put16(std::string &bytes, std::size_t at, unsigned value)
+{
+    bytes[at] = static_cast<char>(value);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void put32(std::string &bytes, std::size_t at, unsigned value)
+{
+    put16(bytes, at, value & 0xFFFF);
+    put16(bytes, at + 2, value >> 16);
+}
+
+// Row r of code c in the Windows font below, leftmost dot in the most
+// significant bit.
+unsigned fnt_row(unsigned code, unsigned row)
+{
+    return (code * 7 + row * 29) & 0xFF;
+}
+
+// A Windows FNT of version 2, glyphs of 8x8 dots for codes 0x20-0xDF in the
+// character set `charset`, at 6 points and 96 dots per inch: 8 pixels per em.
+std::string windows_fnt(unsigned charset)
+{
+    constexpr unsigned header = 118, first = 0x20, last = 0xDF, entries = last - first + 2;
+    const std::string face = "TEST";
+    unsigned bits = header + entries * 4 + static_cast<unsigned>(face.size()) + 1;
+    std::string fnt(bits + (entries - 1) * 8, '\0');
+    put16(fnt, 0, 0x0200);
+    put32(fnt, 2, static_cast<unsigned>(fnt.size()));
+    put16(fnt, 68, 6);   // points
+    put16(fnt, 70, 96);  // vertical resolution
+    put16(fnt, 72, 96);  // horizontal resolution
+    put16(fnt, 74, 8);   // ascent
+    put16(fnt, 83, 400); // weight
+    fnt[85] = static_cast<char>(charset);
+    put16(fnt, 86, 8); // pixel width
+    put16(fnt, 88, 8); // pixel height
+    put16(fnt, 91, 8); // average width
+    put16(fnt, 93, 8); // maximum width
+    fnt[95] = static_cast<char>(first);
+    fnt[96] = static_cast<char>(last);
+    fnt[98] = 0; // the break character, relative to the first
+    put16(fnt, 99, 1);
+    put32(fnt, 105, header + entries * 4); // the face name
+    for (unsigned i = 0; i < entries; i++) {
+        put16(fnt, header + i * 4, 8);
+        put16(fnt, header + i * 4 + 2, bits + (i < entries - 1 ? i : 0) * 8);
+    }
+    fnt.replace(header + entries * 4, face.size(), face);
+    for (unsigned code = first; code <= last; code++)
+        for (unsigned row = 0; row < 8; row++)
+            fnt[bits + (code - first) * 8 + row] = static_cast<char>(fnt_row(code, row));
+    return fnt;
+}
+
+std::string expected_fnt_import(bool with_katakana)
+{
+    std::vector<drawn_glyph> glyphs;
+    for (int code : ank_codes()) {
+        drawn_glyph glyph{code, {}};
+        bool in_font = with_katakana || code < 0x80;
+        for (unsigned row = 0; in_font && row < 8; row++) {
+            unsigned msb_first = fnt_row(static_cast<unsigned>(code), row), lsb_first = 0;
+            for (int bit = 0; bit < 8; bit++)
+                lsb_first |= (msb_first >> bit & 1) << (7 - bit);
+            glyph.rows[row] = static_cast<std::uint8_t>(lsb_first);
+        }
+        glyphs.push_back(glyph);
+    }
+    return write_drawn_font(glyphs);
+}
+
+// FreeType reads the font; without a Unicode map its byte codes count, past
+// 0x7F only for the Japanese character set.
+TEST(ImportRun, WindowsFntByItsByteCodes)
+{
+    constexpr unsigned shift_jis = 128, ansi = 0;
+    scratch_dir dir;
+    write_file(dir.in_work("japanese.fnt"), windows_fnt(shift_jis));
+    write_file(dir.in_work("latin.fnt"), windows_fnt(ansi));
+    program_run japanese = run_dotfont(dir, {"japanese.fnt"});
+    EXPECT_EQ(japanese.status, 0) << japanese.errors;
+    EXPECT_EQ(japanese.output, expected_fnt_import(true));
+    program_run latin = run_dotfont(dir, {"latin.fnt"});
+    EXPECT_EQ(latin.status, 1);
+    EXPECT_EQ(latin.errors, "latin.fnt: warning: no glyph for 0xA1-0xDF: written blank [-Wmissing-glyph]\n");
+    EXPECT_EQ(latin.output, expected_fnt_import(false));
 }
 
 } // namespace

@@ -175,6 +175,23 @@ TEST(RealFonts, JisX0201PcfIsReadByByteCodes)
     EXPECT_NE(glyphs[0xB1 - 0xA1 + 95].rows, (std::array<std::uint8_t, 8>{})); // 'ｱ' has dots
 }
 
+// A Latin or Cyrillic PCF has no Unicode map either, but its upper half is
+// letters, not katakana: its ASCII glyphs come by byte code, the katakana
+// are missing.
+TEST(RealFonts, LatinAndCyrillicPcfGiveAsciiAndNoLettersForKatakana)
+{
+    for (const char *name : {"5x8-ISO8859-2", "5x8-KOI8-R", "4x6-ISO8859-5"}) {
+        std::string font = misc_fonts + name + ".pcf.gz";
+        glyph_table glyphs = pcf_glyphs(font);
+        ASSERT_GT(glyphs.count(0xA1), 0u) << name; // a letter the import must not take
+        std::erase_if(glyphs, [](const auto &glyph) { return glyph.first > 0x7F; });
+        program_run import;
+        EXPECT_EQ(import_and_assemble(font, {}, import), expected_ank(glyphs, font_codes::byte_codes)) << name;
+        EXPECT_EQ(import.status, 1) << name;
+        EXPECT_EQ(import.errors, font + ": warning: no glyph for 0xA1-0xDF: written blank [-Wmissing-glyph]\n");
+    }
+}
+
 TEST(RealFonts, ConsolePsfFontsGiveTheirBitmaps)
 {
     for (const char *name : {"Lat15", "Lat2", "Lat7", "Lat38", "CyrSlav", "Greek", "Hebrew", "Arabic", "Uni2"}) {
