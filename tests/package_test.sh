@@ -55,6 +55,13 @@ share/doc/dotasm/examples/ascii_kana8x8.txt
 share/man/man1/dotasm.1.gz
 share/man/man1/dotfont.1.gz
 LIST
+# Each library the programs load is of a package the .deb depends on.
+depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/,/ /g') "
+for library in $(ldd "$root"/usr/bin/* | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' | sort -u); do
+  owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "/usr$library" 2>/dev/null || dpkg -S "${library#/usr}")
+  owner=${owner%%:*}
+  [[ $depends == *" $owner "* ]] || fail "the programs load $library of $owner, which the .deb does not depend on"
+done
 zcat "$root/usr/share/man/man1/dotasm.1.gz" | cmp - "$source_dir/src/dotasm.1" || fail "dotasm.1.gz is not the man page"
 zcat "$root/usr/share/man/man1/dotfont.1.gz" | cmp - "$source_dir/dotfont/dotfont.1" || fail "dotfont.1.gz is not the man page"
 [ "$("$root/usr/bin/dotfont" --version)" = "dotfont $version" ] || fail "dotfont does not tell version $version"

@@ -18,6 +18,11 @@ cmake -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DDOTA
 cmake --build build-arm64 -j "$jobs"
 ctest --test-dir build-arm64 --output-on-failure --no-tests=error -j "$jobs"
 
+# What the comparison runs under qemu is the aarch64 build.
+for program in build-arm64/dotasm build-arm64/dotfont/dotfont; do
+  readelf -h "$program" | grep -q 'Machine:.*AArch64' || { echo "$program is not an aarch64 program"; exit 1; }
+done
+
 # The native programs, the reference of the comparison.
 cmake -B build -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build -j "$jobs" --target dotasm dotfont generate_font

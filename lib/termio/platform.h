@@ -31,8 +31,9 @@ struct platform_argument {
 std::vector<platform_argument> platform_arguments(int argc, char **argv);
 
 // Text from the command line, in the character set that the user's
-// locale gives it (the ANSI code page on Windows), as UTF-8; false when it
-// is not valid in that character set. The C locale's ASCII is taken as
+// locale gives it (on Windows an argument of platform_arguments, which is
+// UTF-8 already), as UTF-8; false when it is not valid in that character
+// set. The C locale's ASCII is taken as
 // UTF-8, as the system's own tools take it.
 bool platform_text_as_utf8(std::string_view text, std::string &utf8);
 

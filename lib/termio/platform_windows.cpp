@@ -294,17 +294,10 @@ bool platform_utf8_of(std::string_view text, platform_encoding from, std::string
 
 bool platform_text_as_utf8(std::string_view text, std::string &utf8)
 {
-    utf8.clear();
-    if (text.empty())
-        return true;
-    int size = static_cast<int>(text.size());
-    int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return false;
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
-    utf8 = narrow(wide, CP_UTF8);
-    return true;
+    // The arguments come from the wide command line, already as UTF-8.
+    utf8 = text;
+    return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
 int platform_open_font_source(const char *name)
@@ -424,10 +417,26 @@ int platform_create_beside(const char *path, std::string &temporary)
     return -1;
 }
 
+// errno set as rename sets it, so that a failure reads as on POSIX systems.
 bool platform_replace(const char *temporary, const char *path)
 {
-    return MoveFileExW(utf16_of_utf8(temporary).c_str(), utf16_of_utf8(path).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    std::wstring wide_path = utf16_of_utf8(path);
+    if (MoveFileExW(utf16_of_utf8(temporary).c_str(), wide_path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DWORD failure = GetLastError();
+    DWORD attributes = GetFileAttributesW(wide_path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        errno = EISDIR;
+    else if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
+        errno = ENOENT;
+    else if (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION)
+        errno = EACCES;
+    else if (failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL)
+        errno = ENOSPC;
+    else
+        errno = EIO;
+    return false;
 }
 
 void platform_remove(const char *path)
