@@ -41,7 +41,7 @@ version=$(dpkg-deb -f "$deb" Version)
 echo "== $deb"
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg"
-for dependency in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[ (].*//; s/^ *//'); do
+for dependency in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'); do
   dpkg-query -s "$dependency" >>"$root/var/lib/dpkg/status"
   echo >>"$root/var/lib/dpkg/status"
 done
@@ -55,9 +55,15 @@ share/doc/dotasm/examples/ascii_kana8x8.txt
 share/man/man1/dotasm.1.gz
 share/man/man1/dotfont.1.gz
 LIST
-# Each library the programs load is of a package the .deb depends on.
+# Each library that the programs name is of a package the .deb depends on.
 depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/,/ /g') "
-for library in $(ldd "$root"/usr/bin/* | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' | sort -u); do
+for program in "$root"/usr/bin/*; do
+  for name in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+    ldd "$program" | awk -v name="$name" '$1 == name && $2 == "=>" { print $3 }'
+  done
+done | sort -u >"$scratch/libraries"
+[ -s "$scratch/libraries" ] || fail "no library found that the programs load"
+for library in $(cat "$scratch/libraries"); do
   owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "/usr$library" 2>/dev/null || dpkg -S "${library#/usr}")
   owner=${owner%%:*}
   [[ $depends == *" $owner "* ]] || fail "the programs load $library of $owner, which the .deb does not depend on"
