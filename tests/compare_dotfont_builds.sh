@@ -18,6 +18,9 @@ cp "$sample" "$fonts/sample.txt"
 iconv -f CP932 -t UTF-8 "$sample" >"$fonts/utf8.txt"
 # A space before the first row of ':41': each of its dots straddles two cells.
 sed '/^:41/{n;s/^/ /}' "$sample" >"$fonts/shifted.txt"
+# A name outside every ANSI code page but Japan's, which Windows passes
+# on only in the wide command line.
+cp "$sample" "$fonts/フォント.txt"
 # The first glyph's last row gone: the next header drops it.
 sed '9d' "$sample" >"$fonts/short_glyph.txt"
 # Drawn fonts as other systems write them, for import: UTF-16 with its
@@ -49,14 +52,16 @@ check-missing check missing.txt
 list-sample list sample.txt
 list-generated list generated1.txt
 list-short-glyph list short_glyph.txt
+list-japanese-name list フォント.txt
+sheet-japanese-name sheet フォント.txt -o シート.png
 show-sample show sample.txt
 show-wide show --style=wide sample.txt 41 A1-DF
 show-blocks show --style=blocks sample.txt 30-39
-show-text show --text=Dot_AB sample.txt
+show-text show --text=ﾄﾞｯﾄ_AB sample.txt
 show-missing-code show sample.txt 80
 sheet-sample sheet sample.txt -o sheet.png
 sheet-generated sheet --scale=1 generated1.txt -o sheet.png
-sheet-faulty sheet short_glyph.txt --text=Dot_AB~ -o sheet.png
+sheet-faulty sheet short_glyph.txt --text=ﾄﾞｯﾄ_AB¥ -o sheet.png
 sheet-to-standard-output sheet sample.txt -o -
 sheet-bad-scale sheet --scale=0 sample.txt -o sheet.png
 import-psf import Lat15-VGA8.psf.gz -o font.txt
