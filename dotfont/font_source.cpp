@@ -1,5 +1,6 @@
 // The font source read through the DOS input stream and the grouping rules
-// that dotasm uses, one line at a time, without dotasm's fast path.
+// that dotasm uses, one line at a time, without the glyph at a time fast
+// path of dotasm's reading loop.
 #include "font_source.h"
 
 #include "glyph_grouping.h"

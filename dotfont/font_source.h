@@ -34,7 +34,7 @@ struct font_source {
     std::size_t last_width = 0; // the bytes of its text
     std::size_t row_ct = 0;     // the slot for the next non-blank line
     font_glyph glyph;           // being gathered; whole when completed
-    std::string blank_line;     // keeps the text of a blank line: none
+    std::string blank_line;     // where a blank line's text, which is empty, is read to
     // Set by the last read_source_line:
     bool glyph_completed = false; // `glyph` is a glyph that dotasm writes
     bool group_dropped = false;   // `dropped` tells of lines dotasm dropped

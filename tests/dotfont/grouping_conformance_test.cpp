@@ -81,7 +81,9 @@ std::string data_bytes(const std::vector<std::string> &glyph_rows)
     for (const std::string &r : glyph_rows) {
         char constant[8];
         std::snprintf(constant, sizeof constant, "H'%03X", reference_row_byte(r));
-        bytes += (bytes.empty() ? "" : ",") + std::string(constant);
+        if (!bytes.empty())
+            bytes += ',';
+        bytes += constant;
     }
     return bytes;
 }
