@@ -53,7 +53,7 @@ constexpr std::array<option_spec, 4> sheet_options = {{
 }};
 
 constexpr int default_scale = 4;
-constexpr int largest_scale = 32; // a 16-glyph row is then already some 5,800 pixels wide
+constexpr int largest_scale = 32; // a row of sixteen glyphs is then 5,744 pixels wide
 
 struct sheet_settings {
     std::string font, output;
@@ -178,15 +178,10 @@ std::vector<std::size_t> framed_glyphs(const sheet_font &font)
     return framed;
 }
 
-std::string counted(std::size_t n, std::string_view what)
-{
-    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
-}
-
 std::string title_of(const sheet_settings &settings, const sheet_font &font)
 {
     std::string title = (settings.font == "-" ? "standard input" : settings.font) + ": ";
-    title += font.glyphs.empty() ? "no glyphs" : counted(font.glyphs.size(), "glyph");
+    title += font.glyphs.empty() ? "no glyphs" : counted(static_cast<long>(font.glyphs.size()), "glyph");
     if (!font.dropped.empty())
         title += ", " + std::to_string(font.dropped.size()) + " dropped";
     return title;
@@ -225,7 +220,7 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
     for (const dropped_glyph &dropped : font.dropped)
         note_dropped(err, settings.font, dropped);
     if (!framed.empty())
-        note(err, settings.font, counted(framed.size(), "glyph") + (framed.size() == 1 ? " is" : " are") +
+        note(err, settings.font, counted(static_cast<long>(framed.size()), "glyph") + (framed.size() == 1 ? " is" : " are") +
                                      " framed for what dotfont check reports: it tells why");
     if (font.glyphs.empty()) {
         warn(err, settings.font, "no glyphs: dotasm writes none, and the sheet says so");

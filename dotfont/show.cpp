@@ -150,10 +150,15 @@ bool selected(const show_settings &settings, int code)
     return settings.codes.empty();
 }
 
-// The glyphs to draw; a warning for each CODE that picks none.
+// The glyphs to draw; a warning for a font without glyphs, and for each
+// CODE that picks none.
 std::vector<grid_glyph> pick_glyphs(const font_model &model, const show_settings &settings, text_output &err,
                                     int &status)
 {
+    if (model.glyphs.empty()) {
+        warn(err, settings.font, "no glyphs: dotasm writes none");
+        status = exit_reported;
+    }
     std::vector<grid_glyph> picked;
     for (const font_glyph &glyph : model.glyphs)
         if (selected(settings, glyph.code))

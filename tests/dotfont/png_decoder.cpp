@@ -5,6 +5,11 @@
 decoded_png decode_png(std::string_view file)
 {
     decoded_png decoded;
+    // libpng reads the pixels of a file cut short after them.
+    if (!file.ends_with(std::string_view("\0\0\0\0IEND\xAE\x42\x60\x82", 12))) {
+        decoded.error = "the file does not end with an IEND chunk";
+        return decoded;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {

@@ -19,4 +19,5 @@ struct decoded_png {
     rgb_pixel at(long x, long y) const { return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]; }
 };
 
+// A file that does not end with the end chunk is not whole: an error.
 decoded_png decode_png(std::string_view file);

@@ -147,6 +147,39 @@ TEST(Sheet, HostileFontsShowWhatDotasmEncodes)
     }
 }
 
+// The sheet of the font's blocks at scale 4 under the text whose
+// characters are the glyphs at these positions (-1: none): each character
+// inside the picture, its squares ink where its glyph has dots, an empty
+// box in the warning colour for none, and no other ink but the glyphs'.
+void expect_text_of(const decoded_png &png, const std::vector<ank8h_block> &blocks, const std::vector<long> &text_glyph)
+{
+    constexpr int scale = 4;
+    sheet_geometry geometry = lay_out_sheet(scale, blocks.size(), text_glyph.size());
+    ASSERT_EQ(png.width, geometry.width);
+    ASSERT_EQ(png.height, geometry.height);
+    long dots = 0;
+    for (std::size_t i = 0; i < text_glyph.size(); i++) {
+        pixel_point at = text_origin(geometry, i);
+        ASSERT_LE(at.x + 8 * scale, static_cast<long>(png.width)) << i;
+        ASSERT_LE(at.y + 8 * scale, static_cast<long>(png.height)) << i;
+        if (text_glyph[i] < 0) {
+            EXPECT_EQ(png.at(at.x, at.y), colour(warning_ink)) << i;
+        }
+        for (int row = 0; row < 8; row++)
+            for (int column = 0; column < 8; column++) {
+                bool set = text_glyph[i] >= 0 &&
+                           blocks[static_cast<std::size_t>(text_glyph[i])].rows[static_cast<std::size_t>(row)] >> column & 1;
+                dots += set;
+                EXPECT_EQ(png.at(at.x + column * scale + scale / 2, at.y + row * scale + scale / 2) == colour(ink), set)
+                    << i << " " << row << " " << column;
+            }
+    }
+    for (const ank8h_block &block : blocks)
+        for (std::uint8_t byte : block.rows)
+            dots += std::popcount(byte);
+    EXPECT_EQ(ink_pixels(png), dots * scale * scale);
+}
+
 // A font of five glyphs: the second has a short row, and the fourth
 // follows a drawing of itself that has only two rows; the others are clean.
 std::string framing_font()
@@ -178,12 +211,12 @@ TEST(Sheet, GlyphsThatCheckWarnsAboutAreFramed)
     }
 }
 
-// The text under the sheet: each character by the glyph of its code, edge
-// to edge; an empty box for a character that has no code on the device
-// and for one whose glyph the font lacks.
+// The text under the sheet: each character by the first glyph of its
+// code, edge to edge; an empty box for a character that has no code on the
+// device and for one whose glyph the font lacks.
 TEST(Sheet, TextIsSetInTheFontUnderTheSheet)
 {
-    std::string font = framing_font();
+    std::string font = framing_font() + "\r\n" + glyph(":41", {"########", "", "", "", "", "", "", "########"});
     std::vector<ank8h_block> blocks = dotasm_blocks(font);
     made_sheet made = make_sheet(font, {"--text", "EA\tZ\xFF" "B"});
     EXPECT_EQ(made.run.status, 1);
@@ -192,24 +225,26 @@ TEST(Sheet, TextIsSetInTheFontUnderTheSheet)
               "an empty box stands for it\n"
               "font.txt: warning: 'Z' needs the glyph ':5A', which the font lacks: an empty box stands for it\n"
               "font.txt: warning: byte 0xFF of the text is not UTF-8: an empty box stands for it\n");
-    const long text_glyph[] = {4, 0, -1, -1, -1, 1};
-    sheet_geometry geometry = lay_out_sheet(4, blocks.size(), std::size(text_glyph));
-    ASSERT_EQ(made.png.height, geometry.height);
-    long dots = 0;
-    for (std::size_t i = 0; i < std::size(text_glyph); i++) {
-        pixel_point at = text_origin(geometry, i);
-        EXPECT_EQ(made.png.at(at.x, at.y), colour(text_glyph[i] < 0 ? warning_ink : blocks[static_cast<std::size_t>(text_glyph[i])].rows[0] & 1 ? ink : paper)) << i;
-        for (int row = 0; row < 8; row++)
-            for (int column = 0; column < 8; column++) {
-                bool set = text_glyph[i] >= 0 && blocks[static_cast<std::size_t>(text_glyph[i])].rows[static_cast<std::size_t>(row)] >> column & 1;
-                dots += set;
-                EXPECT_EQ(made.png.at(at.x + column * 4 + 2, at.y + row * 4 + 2) == colour(ink), set) << i << " " << row << " " << column;
-            }
+    const std::vector<long> text_glyph = {4, 0, -1, -1, -1, 1};
+    expect_text_of(made.png, blocks, text_glyph);
+}
+
+// A text longer than the sheet is wide goes on in lines under each other,
+// every character whole.
+TEST(Sheet, LongTextWrapsInsideTheSheet)
+{
+    std::string font = framing_font();
+    std::vector<ank8h_block> blocks = dotasm_blocks(font);
+    std::string text;
+    std::vector<long> text_glyph;
+    for (int i = 0; i < 50; i++) {
+        text += "EAB"[i % 3];
+        text_glyph.push_back(std::vector<long>{4, 0, 1}[static_cast<std::size_t>(i % 3)]);
     }
-    for (const ank8h_block &block : blocks)
-        for (std::uint8_t byte : block.rows)
-            dots += std::popcount(byte);
-    EXPECT_EQ(ink_pixels(made.png), dots * 16);
+    made_sheet made = make_sheet(font, {"--text=" + text});
+    EXPECT_EQ(made.run.status, 0);
+    EXPECT_EQ(lay_out_sheet(4, blocks.size(), text.size()).text_lines, 3u);
+    expect_text_of(made.png, blocks, text_glyph);
 }
 
 // A run that fails says why on standard error, exits with 2 and leaves

@@ -183,6 +183,18 @@ TEST(Show, CodesPickGlyphs)
     EXPECT_EQ(headers, expected);
 }
 
+TEST(Show, FontWithoutGlyphsIsToldOf)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), ":41\r\n");
+    run_result run = run_show(dir, {"font.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.errors, "font.txt: warning: no glyphs: dotasm writes none\n"
+                          "font.txt:1:1: note: ':41' is not shown: dotasm drops it (1 of its 9 lines came before the end "
+                          "of the input)\n");
+}
+
 // The text set in the font, edge to edge; an empty box for a character
 // the font cannot show.
 TEST(Show, TextIsSetInTheFont)
