@@ -1,6 +1,8 @@
 // Glyphs of the fixed-cell formats and of code tables, from their packed rows.
 #include "bitmap_font.h"
 
+#include <algorithm>
+
 bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int height)
 {
     bitmap_glyph glyph;
@@ -20,8 +22,9 @@ bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int heigh
 bool has_room(const bitmap_font &font, std::size_t count, std::size_t width, std::size_t height,
               std::string &error)
 {
-    std::size_t each = sizeof(bitmap_glyph) + width * height; // width and height are below 2^16
-    if (count <= (font_memory_limit - font.held) / each)
+    constexpr std::size_t largest_side = 0xFFFF; // so that width times height cannot overflow
+    std::size_t each = sizeof(bitmap_glyph) + std::min(width, largest_side) * std::min(height, largest_side);
+    if (width <= largest_side && height <= largest_side && count <= (font_memory_limit - font.held) / each)
         return true;
     error = std::to_string(count) + " glyphs of " + std::to_string(width) + "x" + std::to_string(height) +
             " dots are more than import holds (" + std::to_string(font_memory_limit >> 20) + " MiB)";

@@ -104,8 +104,14 @@ bool read_glyphs(FT_Face face, bitmap_font &font, std::string &error)
         if (code > code_limit)
             continue;
         bitmap_glyph glyph;
-        if (FT_Load_Glyph(face, index, mono_load_flags) != 0 || !glyph_from_bitmap(face->glyph, glyph)) {
+        if (FT_Load_Glyph(face, index, mono_load_flags) != 0) {
             error = "FreeType cannot render glyph " + std::to_string(index) + " as a 1-bit bitmap";
+            return false;
+        }
+        if (!has_room(font, 1, face->glyph->bitmap.width, face->glyph->bitmap.rows, error))
+            return false;
+        if (!glyph_from_bitmap(face->glyph, glyph)) {
+            error = "FreeType renders glyph " + std::to_string(index) + " in more than one bit a dot";
             return false;
         }
         auto glyph_index = static_cast<std::uint32_t>(font.glyphs.size());

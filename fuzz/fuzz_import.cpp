@@ -1,9 +1,8 @@
 // Fuzz target: arbitrary bytes through one of the import readers or the
 // gzip wrapper, chosen by the first byte, then through the placement and
-// the writer. A reader
-// either gives a font or says what is wrong; a font it gives places and
-// writes, and the written source reads back, by dotasm's rules, as the
-// rows that were placed.
+// the writer. A reader either gives a font or says what is wrong; a font
+// it gives places and writes, and the written source reads back, by
+// dotasm's rules, as the rows that were placed.
 #include "drawn_writer.h"
 #include "font_format.h"
 #include "glyph_placement.h"
@@ -28,8 +27,7 @@ void require(bool holds, const char *what)
 
 constexpr std::size_t fuzz_inflate_limit = 1 << 20;
 
-// The selector after the formats is the gzip wrapper: whatever it holds
-// stays within the limit.
+// The gzip wrapper: whatever it holds stays within the limit.
 void check_inflate(std::string_view bytes)
 {
     std::string inflated, error;
@@ -39,8 +37,8 @@ void check_inflate(std::string_view bytes)
         require(!error.empty(), "broken gzip data has a reason");
 }
 
-// The formats in the order of their enumeration, chosen by a seed's first
-// byte modulo their count.
+// An input's first byte, modulo one more than the count of formats, chooses
+// a format in the order of their enumeration, or after them the gzip wrapper.
 constexpr unsigned format_count = static_cast<unsigned>(font_format::freetype) + 1;
 
 void check_font(const bitmap_font &font)
@@ -83,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_font(font);
     placement_options options;
     options.crop = true;
-    options.codes = {};
     for (int code = 0; code < 256; code++)
         options.codes.push_back(code);
     placed_font placed;

@@ -32,7 +32,7 @@ packages+=(lintian unzip)
 # dotfont import: the libraries it reads fonts with, the real fonts that its
 # tests import, and the programs that read those fonts for the tests
 # independently (pcf2bdf, psfgettable from kbd, bdf2psf).
-packages+=(libfreetype-dev zlib1g-dev console-setup-linux xfonts-base fonts-misaki fonts-terminus-otb xfonts-unifont
+packages+=(libfreetype-dev zlib1g-dev console-setup-linux xfonts-base fonts-misaki fonts-terminus-otb xfonts-unifont unifont
   pcf2bdf kbd bdf2psf)
 missing=()
 for p in "${packages[@]}"; do

@@ -54,7 +54,8 @@ TEST(DrawnWriter, DotasmReadsBackEveryRowAndHeader)
     std::string expected_data;
     for (const drawn_glyph &glyph : glyphs) {
         char line[80];
-        std::snprintf(line, sizeof line, "\t.DATA.B\tH'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X\t; :%02X\r\n",
+        std::snprintf(line, sizeof line,
+                      "\t.DATA.B\tH'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X,H'0%02X\t; :%02X\r\n",
                       glyph.rows[0], glyph.rows[1], glyph.rows[2], glyph.rows[3], glyph.rows[4], glyph.rows[5],
                       glyph.rows[6], glyph.rows[7], glyph.code);
         expected_data += line;

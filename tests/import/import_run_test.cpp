@@ -244,12 +244,8 @@ std::string expected_fnt_import(bool with_katakana)
     for (int code : ank_codes()) {
         drawn_glyph glyph{code, {}};
         bool in_font = with_katakana || code < 0x80;
-        for (unsigned row = 0; in_font && row < 8; row++) {
-            unsigned msb_first = fnt_row(static_cast<unsigned>(code), row), lsb_first = 0;
-            for (int bit = 0; bit < 8; bit++)
-                lsb_first |= (msb_first >> bit & 1) << (7 - bit);
-            glyph.rows[row] = static_cast<std::uint8_t>(lsb_first);
-        }
+        for (unsigned row = 0; in_font && row < 8; row++)
+            glyph.rows[row] = lsb_first(fnt_row(static_cast<unsigned>(code), row));
         glyphs.push_back(glyph);
     }
     return write_drawn_font(glyphs);
@@ -270,6 +266,33 @@ TEST(ImportRun, WindowsFntByItsByteCodes)
     EXPECT_EQ(latin.status, 1);
     EXPECT_EQ(latin.errors, "latin.fnt: warning: no glyph for 0xA1-0xDF: written blank [-Wmissing-glyph]\n");
     EXPECT_EQ(latin.output, expected_fnt_import(false));
+}
+
+} // namespace
+
+namespace {
+
+// A ROM dump has no magic number and no character set: --format=raw reads
+// it, --all takes every code, and its bytes come with the leftmost dot moved
+// from the most to the least significant bit.
+TEST(ImportRun, RawDumpWithAllCodes)
+{
+    scratch_dir dir;
+    std::string dump;
+    for (unsigned i = 0; i < 256 * 8; i++)
+        dump += static_cast<char>(i * 37 >> 3);
+    write_file(dir.in_work("font.rom"), dump);
+    std::vector<drawn_glyph> expected;
+    for (int code = 0; code < 256; code++) {
+        drawn_glyph glyph{code, {}};
+        for (std::size_t row = 0; row < 8; row++)
+            glyph.rows[row] = lsb_first(static_cast<unsigned char>(dump[static_cast<std::size_t>(code) * 8 + row]));
+        expected.push_back(glyph);
+    }
+    program_run run = run_dotfont(dir, {"--format=raw", "--all", "font.rom", "-o", "font.txt"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(read_file(dir.in_work("font.txt")), write_drawn_font(expected));
+    EXPECT_EQ(run_dotfont(dir, {"font.rom"}).status, 2); // not found without --format
 }
 
 } // namespace

@@ -77,3 +77,11 @@ std::string header_of(int code)
     std::snprintf(text, sizeof text, ":%02X", static_cast<unsigned>(code));
     return text;
 }
+
+std::uint8_t lsb_first(unsigned msb_first)
+{
+    unsigned out = 0;
+    for (int bit = 0; bit < 8; bit++)
+        out |= (msb_first >> bit & 1) << (7 - bit);
+    return static_cast<std::uint8_t>(out);
+}

@@ -34,5 +34,9 @@ std::vector<ank_glyph> ank_glyphs(const std::string &ank8h);
 std::vector<ank_glyph> import_and_assemble(const std::string &source, const std::vector<std::string> &options,
                                            program_run &import);
 
+// A row byte of a file that stores the leftmost dot in the most significant
+// bit, as ANK8H.FNT stores it: in the least significant.
+std::uint8_t lsb_first(unsigned msb_first);
+
 // "0x41" as dotasm's header ":41".
 std::string header_of(int code);

@@ -62,14 +62,6 @@ std::string gunzip(const std::string &path)
     return bytes;
 }
 
-unsigned reversed(unsigned byte)
-{
-    unsigned out = 0;
-    for (int bit = 0; bit < 8; bit++)
-        out |= (byte >> bit & 1) << (7 - bit);
-    return out;
-}
-
 // A BDF font's glyphs by their ENCODING, each placed by FONT_ASCENT and its
 // BBX in an 8x8 cell, `raise` rows higher. A dot outside the cell fails the
 // test unless `crop`, which drops it.
@@ -135,7 +127,7 @@ glyph_table psf1_glyphs(const std::string &psf)
                 continue; // a sequence
             std::array<std::uint8_t, 8> rows{};
             for (std::size_t r = 0; r < 8; r++)
-                rows[r] = static_cast<std::uint8_t>(reversed(static_cast<unsigned char>(bytes[4 + glyph * 8 + r])));
+                rows[r] = lsb_first(static_cast<unsigned char>(bytes[4 + glyph * 8 + r]));
             glyphs.emplace(static_cast<std::uint32_t>(std::stoul(character.substr(2), nullptr, 16)), rows);
         }
     }
@@ -246,6 +238,28 @@ TEST(RealFonts, MisakiFullWidthKatakanaAreTheSampleKatakana)
     EXPECT_TRUE(std::equal(got.begin() + 95, got.end(), sample_glyphs.begin() + 95));
 }
 
+// Unifont's .hex file, through the .hex reader: glyphs of 8x16 dots, cut to
+// their top 8 rows by --crop, each row read here from its two digits.
+TEST(RealFonts, UnifontHexCroppedGivesTheTopRowsOfItsGlyphs)
+{
+    const std::string font = "/usr/share/unifont/unifont.hex";
+    glyph_table glyphs;
+    std::istringstream lines(read_file(font));
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t colon = line.find(':');
+        if (colon == std::string::npos || line.size() - colon - 1 != 32)
+            continue; // the double-width glyphs: none is an ANK character
+        auto code = static_cast<std::uint32_t>(std::stoul(line.substr(0, colon), nullptr, 16));
+        std::array<std::uint8_t, 8> &rows = glyphs[code];
+        for (std::size_t r = 0; r < 8; r++)
+            rows[r] = lsb_first(static_cast<unsigned>(std::stoul(line.substr(colon + 1 + 2 * r, 2), nullptr, 16)));
+    }
+    ASSERT_GT(glyphs.size(), 5000u);
+    program_run import;
+    EXPECT_EQ(import_and_assemble(font, {"--crop"}, import), expected_ank(glyphs));
+    EXPECT_EQ(import.status, 0) << import.errors;
+}
+
 TEST(RealFonts, FontsLargerThanTheCellGiveTheSizeErrorNamingTheStrikes)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -253,6 +267,7 @@ TEST(RealFonts, FontsLargerThanTheCellGiveTheSizeErrorNamingTheStrikes)
          "larger than the 8x8 cell (the file has 6x12 (12 pixels per em), 7x14 (14 pixels per em)"},
         {misc_fonts + "unifont.pcf.gz", "is 8x16 dots, larger than the 8x8 cell (the file has 8x16 (16 pixels per em))"},
         {"/usr/share/consolefonts/Lat15-Terminus16.psf.gz", "is 8x16 dots, larger than the 8x8 cell (the file has 8x16)"},
+        {"/usr/share/unifont/unifont.hex", "is 8x16 dots, larger than the 8x8 cell (the file has 16x16, 8x16)"},
     };
     for (const auto &[font, message] : cases) {
         scratch_dir dir;
