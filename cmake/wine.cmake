@@ -1,6 +1,7 @@
 # Wine runs the built programs of a Windows cross build: the tests through
 # CMake's emulator, and the end-to-end tests of a Linux build through
-# dotasm-wine, a stand-in for the Linux binary (DOTASM_TEST_BINARY there).
+# dotasm-wine and dotfont-wine, stand-ins for the Linux binaries
+# (DOTASM_TEST_BINARY and DOTFONT_TEST_BINARY there).
 # Both use a Wine prefix of this build's own, quiet, which must have been
 # created (wineboot -i) before output is captured: a first run that creates
 # it writes its news to standard error.
@@ -8,7 +9,11 @@ find_program(WINE_PROGRAM wine REQUIRED)
 set(DOTASM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix of the tests")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/dotasm-wine
-  CONTENT "#!/bin/sh\nexec '${CMAKE_BINARY_DIR}/wine-run' '$<TARGET_FILE:dotasm>' \"$@\"\n"
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+foreach(program dotasm dotfont)
+  if(TARGET ${program})
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/${program}-wine
+      CONTENT "#!/bin/sh\nexec '${CMAKE_BINARY_DIR}/wine-run' '$<TARGET_FILE:${program}>' \"$@\"\n"
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)

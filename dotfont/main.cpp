@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,7 +57,7 @@ int run_subcommand(std::string_view name, int argc, char **argv)
         return run_import(argc, argv);
 #else
     if (name == "import")
-        return usage_error({}, "this dotfont is built without import, which needs FreeType, zlib and iconv");
+        return usage_error({}, "this dotfont is built without import, which needs FreeType and zlib");
 #endif
     return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
 }
@@ -77,6 +78,16 @@ int main(int argc, char **argv)
 {
     std::set_new_handler(out_of_memory);
     platform_start();
+    // The arguments as the platform layer gives them: on Windows from the
+    // wide command line as UTF-8, which holds any file name and text where
+    // argv holds only the ANSI code page.
+    std::vector<platform_argument> arguments = platform_arguments(argc, argv);
+    std::vector<char *> utf8_argv;
+    for (platform_argument &argument : arguments)
+        utf8_argv.push_back(argument.path.data());
+    utf8_argv.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+    argv = utf8_argv.data();
     if (argc < 2)
         return usage_error({}, "a subcommand is needed: dotfont SUBCOMMAND [options] FILE...");
     std::string_view first = argv[1];

@@ -3,18 +3,17 @@
 // '＠', '@' or '#' for a dot and '　', '.' or a space for a clear cell. A
 // header ':' and the hexadecimal code starts a glyph, its next eight lines
 // that are not empty are its rows, anything after a row's eighth cell is
-// its remark. The text is decoded to UTF-8 through iconv first.
+// its remark. The text is decoded to UTF-8 first, by the platform layer.
 #include "font_readers.h"
 
 #include "font_source.h"
 #include "hex_digits.h"
+#include "platform.h"
 #include "text_lines.h"
 #include "utf8.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <iconv.h>
 
 namespace {
 
@@ -32,26 +31,18 @@ bool valid_utf8(std::string_view text)
 
 // `text` in `encoding` as UTF-8; false, with the offset of the first byte
 // that is not of that encoding, when it is not.
-bool to_utf8(std::string_view text, const char *encoding, std::string &utf8, std::string &error)
+bool to_utf8(std::string_view text, platform_encoding encoding, std::string &utf8, std::string &error)
 {
-    iconv_t cd = iconv_open("UTF-8", encoding);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        error = std::string("iconv cannot convert from ") + encoding;
-        return false;
-    }
-    utf8.assign(text.size() * 3 + 4, '\0'); // a one-byte katakana is three in UTF-8
-    char *in = const_cast<char *>(text.data());
-    char *out = utf8.data();
-    std::size_t in_left = text.size(), out_left = utf8.size();
-    bool done = iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    if (!done) {
-        error = "the text is neither UTF-8 nor " + std::string(encoding) + " (byte " +
-                std::to_string(text.size() - in_left + 1) + " is not a character of either)";
-        return false;
-    }
-    utf8.resize(utf8.size() - out_left);
-    return true;
+    const char *name = encoding == platform_encoding::utf16 ? "UTF-16" : "CP932";
+    std::size_t bad_at = 0;
+    if (platform_utf8_of(text, encoding, utf8, bad_at))
+        return true;
+    if (bad_at == std::string_view::npos)
+        error = std::string("the system cannot convert from ") + name;
+    else
+        error = "the text is neither UTF-8 nor " + std::string(name) + " (byte " + std::to_string(bad_at + 1) +
+                " is not a character of either)";
+    return false;
 }
 
 bool decode(std::string_view bytes, std::string &utf8, std::string &error)
@@ -59,12 +50,12 @@ bool decode(std::string_view bytes, std::string &utf8, std::string &error)
     if (bytes.starts_with(utf8_bom))
         bytes.remove_prefix(utf8_bom.size());
     else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return to_utf8(bytes, "UTF-16", utf8, error);
+        return to_utf8(bytes, platform_encoding::utf16, utf8, error);
     if (valid_utf8(bytes)) {
         utf8 = bytes;
         return true;
     }
-    return to_utf8(bytes, "CP932", utf8, error);
+    return to_utf8(bytes, platform_encoding::shift_jis, utf8, error);
 }
 
 enum class cell { dot, clear, other };

@@ -203,7 +203,9 @@ int sheet_band_height(const sheet_geometry &geometry, std::size_t band)
 void draw_sheet_band(const sheet_content &content, const sheet_geometry &geometry, std::size_t band,
                      std::vector<std::uint8_t> &pixels)
 {
-    band_canvas canvas{pixels, geometry.width, band_top(geometry, band), sheet_band_height(geometry, band)};
+    // long is 32 bits on Windows: a width PNG allows still fits.
+    band_canvas canvas{pixels, static_cast<long>(geometry.width), band_top(geometry, band),
+                       sheet_band_height(geometry, band)};
     pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), paper);
     if (band == 0)
         draw_text(canvas, {geometry.margin, geometry.margin}, content.title, geometry.title_dot, label_ink);

@@ -6,4 +6,4 @@ int run_check(int argc, char **argv);
 int run_list(int argc, char **argv);
 int run_show(int argc, char **argv);
 int run_sheet(int argc, char **argv);
-int run_import(int argc, char **argv); // where built with FreeType, zlib and iconv
+int run_import(int argc, char **argv); // where built with FreeType and zlib

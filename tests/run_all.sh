@@ -5,7 +5,10 @@
 # dotasm's conversion, dotfont's checks and dotfont's import, for half of
 # a bounded time each (FUZZ_SECONDS, 60 by default), the first two with an
 # input buffer of a few bytes, so that lines cross buffer refills
-# everywhere, and last the Windows build under Wine (tests/run_windows.sh).
+# everywhere, then the Windows build under Wine (tests/run_windows.sh), the
+# aarch64 build under qemu-user (tests/run_arm64.sh), and last the packages
+# of a release, made (tools/make_packages.sh) and tested as installed
+# (tests/package_test.sh).
 # Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,17 +22,22 @@ packages=(g++ cmake libgtest-dev libgmock-dev groff-base clang libclang-rt-14-de
 packages+=(libpng-dev zlib1g-dev)
 # GNU as for SuperH, and the source to build it for H8 from.
 packages+=(make xz-utils binutils-source binutils-sh-elf)
-# The Windows build, Wine to run it, and a terminal for Wine's console.
-packages+=(g++-mingw-w64-x86-64-posix wine wine64 tmux)
-# The same command runs here as root and is shown otherwise: a fresh Debian
-# has no sudo, and without --no-install-recommends apt-get would install
-# several times as much.
-install=(apt-get install -y --no-install-recommends)
+# The Windows build, zlib for it and dpkg-source to unpack the sources of
+# its other libraries, Wine to run it, and a terminal for Wine's console.
+packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 tmux)
+# The aarch64 build, and qemu-user to run it.
+packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
+# The packages: Debian's package checker, and unzip for the Windows one.
+packages+=(lintian unzip)
 # dotfont import: the libraries it reads fonts with, the real fonts that its
 # tests import, and the programs that read those fonts for the tests
 # independently (pcf2bdf, psfgettable from kbd, bdf2psf).
 packages+=(libfreetype-dev zlib1g-dev console-setup-linux xfonts-base fonts-misaki fonts-terminus-otb xfonts-unifont unifont
   pcf2bdf kbd bdf2psf)
+# The same command runs here as root and is shown otherwise: a fresh Debian
+# has no sudo, and without --no-install-recommends apt-get would install
+# several times as much.
+install=(apt-get install -y --no-install-recommends)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -77,6 +85,13 @@ build-sanitize/fuzz/fuzz_import -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -m
 passed=$((passed + 1))
 
 tests/run_windows.sh
+passed=$((passed + 1))
+
+tests/run_arm64.sh
+passed=$((passed + 1))
+
+tools/make_packages.sh build-packages
+WINEPREFIX=$PWD/build-windows/wineprefix tests/package_test.sh build-packages build
 passed=$((passed + 1))
 
 echo "suites: $passed passed, 0 failed"

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The Windows build and its tests, under Wine: dotasm.exe and the unit tests
-# cross-built with MinGW-w64 (build-windows), then the end-to-end suite of a
-# Linux build run against dotasm.exe (build-wine). Needs
-# g++-mingw-w64-x86-64-posix, wine, wine64 and tmux (a terminal for Wine's
-# console) besides the Linux suites' packages; tests/run_all.sh installs
-# them and runs this last.
+# The Windows build and its tests, under Wine: dotasm.exe, dotfont.exe and
+# the unit tests cross-built with MinGW-w64 (build-windows), then the
+# end-to-end suite of a Linux build run against dotasm.exe, and both Linux
+# programs compared with the Windows ones (build-wine). Needs
+# g++-mingw-w64-x86-64-posix, libz-mingw-w64-dev, dpkg-dev, wine, wine64 and
+# tmux (a terminal for Wine's console) besides the Linux suites' packages,
+# and the network once, for the sources of FreeType and libpng;
+# tests/run_all.sh installs them and runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# dotfont.exe's FreeType and libpng, built once from Debian's sources.
+tools/build_mingw_libraries.sh "$PWD/build-mingw-libraries"
 cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DDOTASM_TESTS=ON \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  -DDOTASM_MINGW_LIBRARIES="$PWD/build-mingw-libraries" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-windows -j "$jobs"
 
 # The build's own Wine prefix, made before any run whose output a test
@@ -22,6 +26,7 @@ wineboot -i
 ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
 
 cmake -B build-wine -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON \
-  -DDOTASM_TEST_BINARY="$PWD/build-windows/dotasm-wine" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  -DDOTASM_TEST_BINARY="$PWD/build-windows/dotasm-wine" -DDOTFONT_TEST_BINARY="$PWD/build-windows/dotfont-wine" \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-wine -j "$jobs"
 ctest --test-dir build-wine --output-on-failure --no-tests=error -j "$jobs"

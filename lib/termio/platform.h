@@ -31,10 +31,21 @@ struct platform_argument {
 std::vector<platform_argument> platform_arguments(int argc, char **argv);
 
 // Text from the command line, in the character set that the user's
-// locale gives it (the ANSI code page on Windows), as UTF-8; false when it
-// is not valid in that character set. The C locale's ASCII is taken as
+// locale gives it (on Windows an argument of platform_arguments, which is
+// UTF-8 already), as UTF-8; false when it is not valid in that character
+// set. The C locale's ASCII is taken as
 // UTF-8, as the system's own tools take it.
 bool platform_text_as_utf8(std::string_view text, std::string &utf8);
+
+// The encodings of text that other systems write: UTF-16 (either byte
+// order, after its byte-order mark) and Shift-JIS (code page 932).
+enum class platform_encoding { utf16, shift_jis };
+
+// `text` in `from` as UTF-8: iconv on POSIX systems, the system's code
+// pages on Windows. False when it is not valid in that encoding, with
+// `bad_at` the offset of the first byte that is not of it, or npos when the
+// system has no converter for it.
+bool platform_utf8_of(std::string_view text, platform_encoding from, std::string &utf8, std::size_t &bad_at);
 
 // The font source opened for reading, or -1 when it cannot be read; a
 // directory is no font source.

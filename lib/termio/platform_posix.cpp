@@ -181,6 +181,24 @@ bool platform_text_as_utf8(std::string_view text, std::string &utf8)
     return converted;
 }
 
+bool platform_utf8_of(std::string_view text, platform_encoding from, std::string &utf8, std::size_t &bad_at)
+{
+    iconv_t converter = iconv_open("UTF-8", from == platform_encoding::utf16 ? "UTF-16" : "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        bad_at = std::string_view::npos;
+        return false;
+    }
+    std::string in(text);
+    utf8.assign(3 * text.size() + 4, '\0'); // a one-byte katakana is three in UTF-8
+    char *next = in.data(), *to = utf8.data();
+    std::size_t left = in.size(), room = utf8.size();
+    bool converted = iconv(converter, &next, &left, &to, &room) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    utf8.resize(utf8.size() - room);
+    bad_at = text.size() - left;
+    return converted;
+}
+
 int platform_open_font_source(const char *name)
 {
     int fd = open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);

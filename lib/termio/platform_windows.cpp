@@ -192,24 +192,99 @@ std::vector<platform_argument> platform_arguments(int, char **)
     return args;
 }
 
-bool platform_text_as_utf8(std::string_view text, std::string &utf8)
+constexpr UINT shift_jis_code_page = 932;
+
+namespace {
+
+// The offset of the first character of Shift-JIS `text` that code page 932
+// does not hold; the system's converter tells only that one is there.
+std::size_t first_bad_shift_jis(std::string_view text)
 {
-    utf8.clear();
-    if (text.empty())
-        return true;
-    int size = static_cast<int>(text.size());
-    int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length <= 0)
+    wchar_t wide[2];
+    for (std::size_t i = 0; i < text.size();) {
+        int length = IsDBCSLeadByteEx(shift_jis_code_page, static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        if (MultiByteToWideChar(shift_jis_code_page, MB_ERR_INVALID_CHARS, text.data() + i, length, wide, 2) == 0)
+            return i;
+        i += static_cast<std::size_t>(length);
+    }
+    return text.size();
+}
+
+// The index of the first surrogate of `wide` without its other half.
+std::size_t first_lone_surrogate(std::wstring_view wide)
+{
+    for (std::size_t i = 0; i < wide.size(); i++) {
+        bool high = wide[i] >= 0xD800 && wide[i] < 0xDC00;
+        bool low_next = i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000;
+        if (high && low_next)
+            i++;
+        else if (wide[i] >= 0xD800 && wide[i] < 0xE000)
+            return i;
+    }
+    return wide.size();
+}
+
+// UTF-16 after its byte-order mark as UTF-8; false, with the offset of an
+// odd last byte or a lone surrogate, when it is not whole.
+bool utf8_of_utf16_bytes(std::string_view text, std::string &utf8, std::size_t &bad_at)
+{
+    bool big_endian = text.starts_with("\xFE\xFF");
+    std::size_t start = big_endian || text.starts_with("\xFF\xFE") ? 2 : 0;
+    std::wstring wide;
+    for (std::size_t i = start; i + 1 < text.size(); i += 2) {
+        unsigned first = static_cast<unsigned char>(text[i]), second = static_cast<unsigned char>(text[i + 1]);
+        wide.push_back(static_cast<wchar_t>(big_endian ? first << 8 | second : second << 8 | first));
+    }
+    if (std::size_t lone = first_lone_surrogate(wide); lone < wide.size()) {
+        bad_at = start + 2 * lone;
         return false;
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    }
+    if ((text.size() - start) % 2 != 0) {
+        bad_at = text.size() - 1;
+        return false;
+    }
     utf8 = utf8_of_utf16(wide);
     return true;
 }
 
+} // namespace
+
+bool platform_utf8_of(std::string_view text, platform_encoding from, std::string &utf8, std::size_t &bad_at)
+{
+    utf8.clear();
+    if (from == platform_encoding::utf16)
+        return utf8_of_utf16_bytes(text, utf8, bad_at);
+    if (text.empty())
+        return true;
+    int size = static_cast<int>(text.size());
+    int length = MultiByteToWideChar(shift_jis_code_page, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (length == 0) {
+        bad_at = first_bad_shift_jis(text);
+        return false;
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(shift_jis_code_page, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    utf8 = utf8_of_utf16(wide);
+    return true;
+}
+
+bool platform_text_as_utf8(std::string_view text, std::string &utf8)
+{
+    // The arguments come from the wide command line, already as UTF-8.
+    utf8 = text;
+    return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0) > 0;
+}
+
 int platform_open_font_source(const char *name)
 {
-    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    std::wstring wide_name = utf16_of_utf8(name);
+    int fd = _wopen(wide_name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && errno == EACCES) { // how Windows refuses a directory: say what it is, as POSIX systems do
+        DWORD attributes = GetFileAttributesW(wide_name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+    }
     struct _stat64 st;
     if (fd >= 0 && (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR)) {
         _close(fd);
@@ -353,10 +428,26 @@ int platform_create_beside(const char *path, std::string &temporary)
     return -1;
 }
 
+// errno set as rename sets it, so that a failure reads as on POSIX systems.
 bool platform_replace(const char *temporary, const char *path)
 {
-    return MoveFileExW(utf16_of_utf8(temporary).c_str(), utf16_of_utf8(path).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    std::wstring wide_path = utf16_of_utf8(path);
+    if (MoveFileExW(utf16_of_utf8(temporary).c_str(), wide_path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DWORD failure = GetLastError();
+    DWORD attributes = GetFileAttributesW(wide_path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        errno = EISDIR;
+    else if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
+        errno = ENOENT;
+    else if (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION)
+        errno = EACCES;
+    else if (failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL)
+        errno = ENOSPC;
+    else
+        errno = EIO;
+    return false;
 }
 
 void platform_remove(const char *path)

@@ -30,7 +30,9 @@ std::vector<glyph_entry> blocks_of(std::string_view output)
         for (std::uint8_t row : block.rows) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%02X", row);
-            entry.bytes += (entry.bytes.empty() ? "" : " ") + std::string(hex);
+            if (!entry.bytes.empty())
+                entry.bytes += ' ';
+            entry.bytes += hex;
         }
         entries.push_back(entry);
     }

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Runs two builds of dotfont on the same command lines, each in a fresh
+# directory holding the same fonts, and compares their exit statuses,
+# standard output, standard error and every file left (the PNG sheets among
+# them), byte for byte: the sample font, generated fonts, fonts with faults
+# that the check reports, fonts to import (real ones from Debian's
+# packages, drawn ones in other encodings), and wrong command lines.
+# Usage: compare_dotfont_builds.sh REFERENCE_BINARY OTHER_BINARY GENERATE_FONT SAMPLE
+set -euo pipefail
+reference=$1 other=$2 generate_font=$3 sample=$4
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fonts=$scratch/fonts
+mkdir -p "$fonts"
+cp "$sample" "$fonts/sample.txt"
+"$generate_font" 1 >"$fonts/generated1.txt"
+iconv -f CP932 -t UTF-8 "$sample" >"$fonts/utf8.txt"
+# A space before the first row of ':41': each of its dots straddles two cells.
+sed '/^:41/{n;s/^/ /}' "$sample" >"$fonts/shifted.txt"
+# A name outside every ANSI code page but Japan's, which Windows passes
+# on only in the wide command line.
+cp "$sample" "$fonts/フォント.txt"
+# The first glyph's last row gone: the next header drops it.
+sed '9d' "$sample" >"$fonts/short_glyph.txt"
+# Drawn fonts as other systems write them, for import: UTF-16 with its
+# byte-order mark, a byte that is neither UTF-8 nor Shift-JIS, UTF-16 cut
+# in the middle of a character, and UTF-16 with a lone surrogate.
+{ printf '\xFF\xFE'; iconv -f CP932 -t UTF-16LE "$sample"; } >"$fonts/utf16.txt"
+{ head -c 100 "$sample"; printf '\xFF'; tail -c +101 "$sample"; } >"$fonts/bad_byte.txt"
+head -c 301 "$fonts/utf16.txt" >"$fonts/cut_utf16.txt"
+printf '\xFF\xFE:\x0041\x00\r\x00\n\x00\x00\xD8@\x00' >"$fonts/lone_surrogate.txt"
+# Real fonts from Debian's packages, each read through another of the readers.
+for font in /usr/share/consolefonts/Lat15-VGA8.psf.gz /usr/share/fonts/X11/misc/5x8-ISO8859-1.pcf.gz \
+  /usr/share/fonts/truetype/misaki/misaki_gothic.ttf; do
+  cp "$font" "$fonts/"
+done
+
+# The same locale for both, in which command-line text is UTF-8.
+export LC_ALL=C.UTF-8
+unset COLUMNS
+
+# One command line a case: NAME ARG...
+cases=$(cat <<'CASES'
+check-sample check sample.txt
+check-generated check generated1.txt
+check-utf8 check utf8.txt
+check-shifted check shifted.txt
+check-short-glyph check short_glyph.txt
+check-several check sample.txt shifted.txt short_glyph.txt
+check-missing check missing.txt
+list-sample list sample.txt
+list-generated list generated1.txt
+list-short-glyph list short_glyph.txt
+list-japanese-name list フォント.txt
+sheet-japanese-name sheet フォント.txt -o シート.png
+show-sample show sample.txt
+show-wide show --style=wide sample.txt 41 A1-DF
+show-blocks show --style=blocks sample.txt 30-39
+show-text show --text=ﾄﾞｯﾄ_AB sample.txt
+show-missing-code show sample.txt 80
+sheet-sample sheet sample.txt -o sheet.png
+sheet-generated sheet --scale=1 generated1.txt -o sheet.png
+sheet-faulty sheet short_glyph.txt --text=ﾄﾞｯﾄ_AB¥ -o sheet.png
+sheet-to-standard-output sheet sample.txt -o -
+sheet-bad-scale sheet --scale=0 sample.txt -o sheet.png
+import-psf import Lat15-VGA8.psf.gz -o font.txt
+import-pcf import --all 5x8-ISO8859-1.pcf.gz -o font.txt
+import-misaki import --kana=full misaki_gothic.ttf -o font.txt
+import-utf8 import utf8.txt -o font.txt
+import-utf16 import utf16.txt -o font.txt
+import-bad-byte import bad_byte.txt -o font.txt
+import-cut-utf16 import cut_utf16.txt -o font.txt
+import-lone-surrogate import lone_surrogate.txt -o font.txt
+import-to-standard-output import --codes=41-5A Lat15-VGA8.psf.gz
+help --help
+check-help check --help
+version --version
+no-subcommand
+unknown-subcommand draw sample.txt
+unknown-option check --frobnicate sample.txt
+CASES
+)
+
+while read -r name args; do
+  for build in reference other; do
+    binary=$reference
+    [ "$build" = other ] && binary=$other
+    dir=$scratch/$name-$build
+    cp -r "$fonts" "$dir"
+    status=0
+    # shellcheck disable=SC2086 # the arguments of a case are words
+    (cd "$dir" && "$binary" $args >"$scratch/$name-$build.out" 2>"$scratch/$name-$build.err" </dev/null) ||
+      status=$?
+    echo "$status" >"$scratch/$name-$build.status"
+  done
+  for part in status out err; do
+    cmp "$scratch/$name-reference.$part" "$scratch/$name-other.$part" || { echo "$name: $part differs"; exit 1; }
+  done
+  diff -r "$scratch/$name-reference" "$scratch/$name-other" || { echo "$name: files differ"; exit 1; }
+done <<<"$cases"
+echo "both builds of dotfont agree"

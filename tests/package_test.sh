@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Tests the packages that tools/make_packages.sh made, as a user gets them.
+# The .deb: its files, installed with dpkg into a scratch root whose
+# database holds the system's own entries of the packages it depends on (so
+# that dpkg checks the dependencies that dpkg-shlibdeps found), the programs
+# run from there against those of a build, lintian without an error or a
+# warning, and removed without a trace. The zip: its files, the DLLs its
+# programs need (the system's alone), and the programs run under Wine from
+# the unpacked folder against those of a build.
+# Usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD
+# REFERENCE_BUILD is a Linux build of the same source (dotasm,
+# dotfont/dotfont, bench/generate_font). WINEPREFIX, when set, is a Wine prefix to use.
+set -euo pipefail
+packages=$(cd "${1:?usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD}" && pwd)
+reference=$(cd "${2:?usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD}" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
+
+# The one file of PATTERN in the package directory.
+only_file() {
+  local found=("$packages"/$1)
+  [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || fail "not exactly one $1 in $packages"
+  echo "${found[0]}"
+}
+
+# Compares the regular files under DIR, one relative path a line, with the
+# expected list on standard input.
+expect_files() {
+  diff <(grep -v '^$' | sort) <(cd "$1" && find . -type f | sed 's|^\./||' | sort) || fail "the files of $2 differ from the expected ones"
+}
+
+deb=$(only_file 'dotasm_*.deb')
+version=$(dpkg-deb -f "$deb" Version)
+
+echo "== $deb"
+root=$scratch/root
+mkdir -p "$root/var/lib/dpkg"
+for dependency in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'); do
+  dpkg-query -s "$dependency" >>"$root/var/lib/dpkg/status"
+  echo >>"$root/var/lib/dpkg/status"
+done
+dpkg --root="$root" -i "$deb"
+expect_files "$root/usr" "the .deb" <<'LIST'
+bin/dotasm
+bin/dotfont
+share/doc/dotasm/changelog.gz
+share/doc/dotasm/copyright
+share/doc/dotasm/examples/ascii_kana8x8.txt
+share/man/man1/dotasm.1.gz
+share/man/man1/dotfont.1.gz
+LIST
+# Each library that the programs name is of a package the .deb depends on.
+depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/,/ /g') "
+for program in "$root"/usr/bin/*; do
+  for name in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+    ldd "$program" | awk -v name="$name" '$1 == name && $2 == "=>" { print $3 }'
+  done
+done | sort -u >"$scratch/libraries"
+[ -s "$scratch/libraries" ] || fail "no library found that the programs load"
+for library in $(cat "$scratch/libraries"); do
+  owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "/usr$library" 2>/dev/null || dpkg -S "${library#/usr}")
+  owner=${owner%%:*}
+  [[ $depends == *" $owner "* ]] || fail "the programs load $library of $owner, which the .deb does not depend on"
+done
+zcat "$root/usr/share/man/man1/dotasm.1.gz" | cmp - "$source_dir/src/dotasm.1" || fail "dotasm.1.gz is not the man page"
+zcat "$root/usr/share/man/man1/dotfont.1.gz" | cmp - "$source_dir/dotfont/dotfont.1" || fail "dotfont.1.gz is not the man page"
+[ "$("$root/usr/bin/dotfont" --version)" = "dotfont $version" ] || fail "dotfont does not tell version $version"
+zcat "$root/usr/share/doc/dotasm/changelog.gz" | head -n 1 | grep -q "^dotasm ($version) " ||
+  fail "the changelog's last entry is not version $version"
+"$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$root/usr/bin/dotasm" "$reference/bench/generate_font" \
+  "$root/usr/share/doc/dotasm/examples/ascii_kana8x8.txt"
+"$source_dir/tests/compare_dotfont_builds.sh" "$reference/dotfont/dotfont" "$root/usr/bin/dotfont" \
+  "$reference/bench/generate_font" "$root/usr/share/doc/dotasm/examples/ascii_kana8x8.txt"
+lintian --fail-on error,warning "$deb"
+dpkg --root="$root" -r dotasm
+[ -z "$(find "$root/usr" -mindepth 1 2>/dev/null)" ] || fail "removing the package left files behind"
+
+zip=$(only_file "dotasm-$version-win64.zip")
+echo "== $zip"
+unzip -q "$zip" -d "$scratch/zip"
+folder=$scratch/zip/dotasm-$version-win64
+[ -d "$folder" ] || fail "the zip has no folder dotasm-$version-win64"
+expect_files "$scratch/zip" "the zip" <<LIST
+dotasm-$version-win64/LICENSE.txt
+dotasm-$version-win64/README.txt
+$([ -f "$source_dir/docs/ascii_kana8x8.png" ] && echo "dotasm-$version-win64/ascii_kana8x8.png")
+dotasm-$version-win64/ascii_kana8x8.txt
+dotasm-$version-win64/dotasm.exe
+dotasm-$version-win64/dotfont.exe
+LIST
+cmp "$folder/README.txt" "$source_dir/README.md"
+cmp "$folder/LICENSE.txt" "$source_dir/LICENSE"
+cmp "$folder/ascii_kana8x8.txt" "$source_dir/examples/ascii_kana8x8.txt"
+if [ -f "$source_dir/docs/ascii_kana8x8.png" ]; then
+  cmp "$folder/ascii_kana8x8.png" "$source_dir/docs/ascii_kana8x8.png"
+fi
+for program in "$folder"/*.exe; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print toupper($3) }')
+  for dll in $dlls; do
+    case $dll in
+      KERNEL32.DLL | MSVCRT.DLL | SHELL32.DLL | USER32.DLL | ADVAPI32.DLL) ;;
+      *) fail "$(basename "$program") needs $dll, which Windows does not have" ;;
+    esac
+  done
+done
+
+# Wine, with a prefix of its own unless one is given, made (or brought up
+# to date) before any run whose output is compared: the run that makes it
+# reports so.
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$scratch/wineprefix}
+wineboot -i
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+for program in dotasm dotfont; do
+  printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$folder/$program.exe" >"$scratch/$program-zip"
+  chmod +x "$scratch/$program-zip"
+done
+"$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$scratch/dotasm-zip" "$reference/bench/generate_font" \
+  "$folder/ascii_kana8x8.txt"
+"$source_dir/tests/compare_dotfont_builds.sh" "$reference/dotfont/dotfont" "$scratch/dotfont-zip" \
+  "$reference/bench/generate_font" "$folder/ascii_kana8x8.txt"
+echo "both packages work"

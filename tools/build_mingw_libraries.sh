@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds FreeType and libpng as static libraries for 64-bit Windows
+# (x86_64-w64-mingw32) from Debian's own source packages, of the versions
+# this system has installed where the mirror still holds them, and installs
+# them into PREFIX (PREFIX/lib, PREFIX/include), the libraries that dotfont.exe
+# links with zlib from Debian's libz-mingw-w64-dev. The sources come through
+# tools/debian_apt.sh, which leaves the machine's apt setup as it is. Does
+# nothing when PREFIX is already there; delete it to build again.
+# Usage: build_mingw_libraries.sh PREFIX
+set -euo pipefail
+prefix=${1:?usage: build_mingw_libraries.sh PREFIX}
+[ -d "$prefix" ] && exit 0
+project=$(cd "$(dirname "$0")/.." && pwd)
+mingw=/usr/x86_64-w64-mingw32
+[ -f "$mingw/lib/libz.a" ] || { echo "$mingw/lib/libz.a is missing (apt-get install libz-mingw-w64-dev)" >&2; exit 1; }
+
+prefix=$(mkdir -p "$(dirname "$prefix")" && cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
+work="$prefix.work"
+apt_state="$prefix.apt"
+rm -rf "$work"
+mkdir -p "$work"
+log="$work/build.log"
+
+# Unpacks the source of PACKAGE into DIR: the version of the installed
+# BINARY when the mirror has it, otherwise the newest it has.
+fetch_source() {
+  local package=$1 binary=$2 dir=$3 installed version
+  installed=$(dpkg-query -W -f '${Version}' "$binary" 2>/dev/null || true)
+  mkdir -p "$work/download-$package"
+  for version in $installed $("$project/tools/debian_apt.sh" "$apt_state" apt-cache showsrc "$package" |
+                                awk '/^Version:/ { print $2 }' | sort -V -r); do
+    if (cd "$work/download-$package" && "$project/tools/debian_apt.sh" "$apt_state" apt-get source \
+          --download-only "$package=$version") >>"$log" 2>&1; then
+      # apt checked the files against the signed index; dpkg-source need not.
+      dpkg-source --no-check -x "$work/download-$package/${package}_${version#*:}.dsc" "$dir" >>"$log" 2>&1
+      echo "$package $version"
+      return 0
+    fi
+  done
+  echo "no source of $package could be fetched (log: $log)" >&2
+  return 1
+}
+
+# Configures, builds and installs the CMake project in SOURCE with ARG...
+build() {
+  local source=$1
+  shift
+  cmake -S "$source" -B "$source/build" -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$work/prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" "$@" >>"$log" &&
+    cmake --build "$source/build" -j "$(nproc)" >>"$log" &&
+    cmake --install "$source/build" >>"$log"
+}
+
+fetch_source freetype libfreetype-dev "$work/freetype"
+fetch_source libpng1.6 libpng-dev "$work/libpng"
+# zlib is the system's: FreeType's own copy of inflate would clash with it
+# in one program. The other optional libraries dotfont does not need.
+build "$work/freetype" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON ||
+  { tail -n 30 "$log"; echo "building FreeType failed (log: $log)" >&2; exit 1; }
+build "$work/libpng" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF ||
+  { tail -n 30 "$log"; echo "building libpng failed (log: $log)" >&2; exit 1; }
+# One rename, so that an interrupted build leaves no libraries behind.
+mv "$work/prefix" "$prefix"
+rm -rf "$work"
+echo "FreeType and libpng for x86_64-w64-mingw32 installed into $prefix"
