@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # dotfont check against dotasm on a generated font source (100 MB by
 # default), in alternation: each round runs dotasm (console on /dev/null)
 # and then `dotfont check` (diagnostics on /dev/null) and gives their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading loop and the glyph writer on memory, without the disk.
 #include "dos_input.h"
 #include "dos_output.h"

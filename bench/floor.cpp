@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of a conversion: reads the font source in 128 KiB reads and
 // writes as many bytes as dotasm writes to ANK8H.FNT and to the console,
 // in 128 KiB writes spread over the input as dotasm spreads them, and does

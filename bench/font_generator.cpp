@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "font_generator.h"
 
 #include <cstdint>

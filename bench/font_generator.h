@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A deterministic font source for benchmarks: well-formed glyphs with random
 // dots and "; n" remarks, CR LF line ends, a blank line between glyphs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a benchmark font source of about the given size to standard output.
 #include "font_generator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one command and prints its wall-clock, user and system time in
 // seconds and its peak resident memory in KiB:
 //   measure STDIN STDOUT COMMAND [ARG...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Peak memory of dotasm on inputs that would make a careless reader grow:
 # blank lines inside a glyph, long NUL tails, a sparse file, /dev/zero, and
 # one very long row, against the sample font.

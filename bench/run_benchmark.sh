@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process benchmark. On a generated font source (100 MB by default)
 # dotasm, with its console on /dev/null, alternates with its floor
 # (bench/floor.cpp: the same reads and as many bytes written, nothing else)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Time and peak memory of dotfont sheet on generated fonts of 10,000 and
 # 100,000 glyphs, beside the size its picture would take held whole (a byte
 # a pixel) and the peak of dotfont list, which reads the font alone.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit ARM Linux with Debian's cross toolchain
 # (apt-get install g++-aarch64-linux-gnu), whose C library and C++ runtime
 # live under /usr/aarch64-linux-gnu. The built programs run under qemu-user

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest for a cross build, compiled from the sources that Debian's
 # googletest package installs; the libgtest-dev libraries are the host's.
 set(DOTASM_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for cross builds")

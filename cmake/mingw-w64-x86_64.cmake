@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling dotasm.exe for 64-bit Windows with Debian's MinGW-w64
 # (apt-get install g++-mingw-w64-x86-64-posix). The posix thread model is
 # the one whose C++ library has std::thread and std::mutex, which GoogleTest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The libraries dotfont.exe links, all static, so that it needs no DLL but
 # the system's: zlib from Debian's libz-mingw-w64-dev, FreeType and libpng
 # built by tools/build_mingw_libraries.sh into DOTASM_MINGW_LIBRARIES.

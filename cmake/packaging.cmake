@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a build installs, and its packages: `cpack -G DEB` in a Linux build
 # makes dotasm_<version>_<arch>.deb, `cpack -G ZIP` in a Windows build
 # dotasm-<version>-win64.zip (tools/make_packages.sh makes both).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # qemu-user runs the built programs of a Linux cross build: the tests
 # through CMake's emulator, and the end-to-end tests through dotasm-qemu
 # and dotfont-qemu, which they run in place of the binaries (a program

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Wine runs the built programs of a Windows cross build: the tests through
 # CMake's emulator, and the end-to-end tests of a Linux build through
 # dotasm-wine and dotfont-wine, stand-ins for the Linux binaries

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's picture of the sample font with the built dotfont; a
 # test makes it again and fails when the committed one differs.
 #   docs/make_pictures.sh [DOTFONT] [DIRECTORY]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JIS X 0201 to Unicode for the ANK codes.
 #include "ank_code_points.h"
 

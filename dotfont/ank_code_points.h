@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters of the ANK codes: JIS X 0201, ASCII in 0x20-0x7E and the
 // half-width katakana in 0xA1-0xDF, as Unicode code points.
 #pragma once

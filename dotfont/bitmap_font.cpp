@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyphs of the fixed-cell formats and of code tables, from their packed rows.
 #include "bitmap_font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bitmap font as the import readers give it, whatever its file format:
 // glyphs with their size, their place against the baseline and their dots,
 // and the codes that reach them.

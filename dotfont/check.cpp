@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont check: reports, for each font source, what dotasm will silently
 // get wrong, in the form of compiler diagnostics on standard error.
 #include "exit_status.h"

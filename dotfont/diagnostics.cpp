@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagnostics in the form that editors and CI parse.
 #include "diagnostics.h"
 

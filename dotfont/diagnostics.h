@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The diagnostics of dotfont check: their kinds and -W names, and their
 // form, "FILE:LINE:COLUMN: warning: MESSAGE [-WNAME]" followed, as GCC
 // does, by the quoted line and a caret under the column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encoding checks.
 #include "encoding_checks.h"
 

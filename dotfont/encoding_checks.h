@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of a line's bytes: Shift-JIS or not, and what the input
 // stream dropped from it.
 #pragma once

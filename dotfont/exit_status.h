@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont's exit statuses, as lint tools use them.
 #pragma once
 

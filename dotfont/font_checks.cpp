@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of a whole font source: each line as it comes, each glyph as
 // it is completed or dropped, and the file at its end. The diagnostics of
 // a glyph's lines wait until the glyph is complete, so that the rows of a

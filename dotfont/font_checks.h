@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of dotfont check: what dotasm will silently get wrong in a
 // font source, found line by line as the font source is read, one glyph
 // at a time.

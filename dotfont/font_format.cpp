@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Format detection by the magic numbers and layouts of the formats.
 #include "font_format.h"
 

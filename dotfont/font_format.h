@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which reader a file goes to: found from its content, whatever its name,
 // or named with --format.
 #pragma once

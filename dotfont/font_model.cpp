@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font model loaded from a font source.
 #include "font_model.h"
 

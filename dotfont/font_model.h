@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font as dotfont holds it: what dotasm will write, glyph by glyph, in
 // file order, with the line numbers that diagnostics point at.
 #pragma once

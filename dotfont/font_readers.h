@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The import readers, one per file format, each in a file of its own. Each
 // takes the whole file, already out of its gzip wrapper, and fills a
 // bitmap_font; false, with what is wrong in `error`, for a file it cannot

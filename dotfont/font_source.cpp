@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font source read through the DOS input stream and the grouping rules
 // that dotasm uses, one line at a time, without the glyph at a time fast
 // path of dotasm's reading loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a font source line by line as dotasm reads it, with what dotasm
 // never says: the number and kind of every line, what the input stream
 // dropped from it, each glyph as it is completed and each group of lines

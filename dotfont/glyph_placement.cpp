@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the glyphs of the codes and placing them in the 8x8 cell.
 #include "glyph_placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a bitmap font to the glyphs of a font source: which codes, which
 // glyph for each, and where its dots go in the 8x8 cell.
 #pragma once

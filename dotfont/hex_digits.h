@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hexadecimal digits, as the headers, the .hex files and the code lists
 // of dotfont spell them, in either case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont import: a font source for dotasm from an existing bitmap font, or
 // from ANK8H.FNT, or from a drawn font in another encoding.
 #include "subcommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the import source whole, and inflating it when it is gzip data.
 #include "import_source.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file that dotfont import reads, whole, in memory: fonts are small,
 // and every reader wants random access. A gzip file (.psf.gz, .pcf.gz) is
 // inflated first, so that the readers see the font itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet's labels in a font of their own, drawn here as the font sources
 // are drawn: every printable ASCII character, three dots wide and five high,
 // so that a label can be read whatever font the sheet shows.

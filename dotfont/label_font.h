@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small built-in font for the labels of a glyph sheet: the codes above
 // the glyphs and the title.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont list: the glyphs that dotasm writes to ANK8H.FNT, one a line:
 // the glyph's position, its header line and its eight row bytes.
 #include "exit_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont: tells the person drawing a font for dotasm what dotasm will make
 // of it. `dotfont SUBCOMMAND [options] FILE...`; each subcommand is a file
 // of its own.

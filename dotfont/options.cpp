@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The option parser.
 #include "options.h"
 

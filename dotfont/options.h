@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GNU-style options for the subcommands: "--name=value", "--name value",
 // "-o value", "-ovalue", short flags grouped as "-qv", and "--" to end the
 // options. An argument that is not an option, "-" included, is an operand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file written beside its destination, then renamed into place.
 #include "output_file.h"
 

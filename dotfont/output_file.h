@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file that dotfont writes appears whole or not at all: its bytes go to a
 // temporary file beside it, which replaces it once they are all written.
 #pragma once

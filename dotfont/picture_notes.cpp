@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Notes and warnings beside a picture of a font.
 #include "picture_notes.h"
 

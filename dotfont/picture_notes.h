@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What dotfont show and dotfont sheet tell on standard error beside their
 // pictures: the glyphs left out because dotasm drops them, and the
 // characters of a text that the font cannot show.

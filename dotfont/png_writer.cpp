@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libpng with its error path through setjmp, as its own example.c does: an
 // error in libpng returns here through longjmp, so the functions that call
 // it hold nothing that needs destroying.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PNG made through libpng a row at a time, in memory: eight-bit palette
 // colours, so that a picture of few colours takes a byte a pixel while it
 // is drawn and little once compressed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ANK8H.FNT back to glyphs. Each block is eight quoted rows ("\t\t; " and
 // the row as drawn) and a data line ("\t.DATA.B\t", eight "H'0XX" and
 // "\t; " with the glyph's header). The data bytes are what the device gets,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawn format as people type it on other systems: UTF-8 (with or
 // without a byte-order mark), UTF-16 with one, or Shift-JIS; LF or CR LF;
 // '＠', '@' or '#' for a dot and '　', '.' or a space for a clear cell. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FONTX2, the DOS/V bitmap fonts: a 17-byte header ("FONTX2", the name in
 // eight bytes, width, height, code flag), then for the single-byte kind 256
 // glyphs in code order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap fonts through FreeType: BDF, PCF, Windows FNT/FON, and the bitmap
 // strikes of TrueType, OpenType and OTB files. The strike of 8 rows is
 // chosen by its y_ppem, not by its listed size (a font may list "4x8" for

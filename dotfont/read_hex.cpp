@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GNU Unifont's .hex: one glyph a line, "CODE:BITMAP" in hexadecimal, the
 // code a Unicode code point and the bitmap the rows' bytes, leftmost dot in
 // the most significant bit. 64 digits are a glyph 16 dots wide and 16 high

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PSF 1 and 2, the Linux console fonts: a header, the glyphs' packed rows,
 // and optionally a table of the code points each glyph shows.
 #include "font_readers.h"

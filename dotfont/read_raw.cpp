@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw 8x8 ROM dumps: glyphs of eight bytes one after another, the code being
 // the index. Dumps of character ROMs hold the leftmost dot in the most
 // significant bit, as the shift registers that fed the screen took them.

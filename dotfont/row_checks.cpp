@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row checks. A row's first sixteen bytes are its eight cells of two bytes;
 // dotasm sets a dot only where a cell holds '＠'.
 #include "row_checks.h"

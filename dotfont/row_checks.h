@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of one row line: its cells, its length and its remark.
 #pragma once
 

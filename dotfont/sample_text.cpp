@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text to device codes: the text is decoded as UTF-8 and each character
 // mapped to the one-byte code that the device's font is indexed by.
 #include "sample_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line of text set in the font as the device prints it: each character
 // stands for the code of the glyph that shows it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont sheet: the glyphs that dotasm writes as a PNG glyph sheet, read
 // and checked in one pass; only what the sheet draws is kept of each glyph.
 #include "exit_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet's geometry, derived from the scale alone, and the drawing of
 // its bands in picture coordinates, each clipped to the band in hand.
 #include "sheet_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph sheet as pixels: a title line, the glyphs sixteen to a row in
 // file order, each on a faint 8x8 grid under its code, and a line of text
 // set in the font. The picture is drawn a band at a time (the title, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont sheet in a build without libpng, which Windows cross builds lack.
 #include "subcommands.h"
 #include "usage.h"

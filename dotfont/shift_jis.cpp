@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Naming characters in messages.
 #include "shift_jis.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS (code page 932) characters, as the checks walk a line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont show: the glyphs that dotasm writes, drawn in the terminal in the
 // order of ANK8H.FNT, each under its header; or a text set in the font.
 #include "exit_status.h"

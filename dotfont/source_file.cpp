@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening font source files.
 #include "source_file.h"
 

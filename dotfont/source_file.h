@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font source files that dotfont reads: a name, or "-" for standard
 // input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subcommands, each in a file of its own. argv[0] is the subcommand's
 // name; each returns the exit status and answers --help itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyphs as characters on a terminal, in three styles.
 #include "terminal_glyphs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyphs drawn with characters, for a terminal: side by side in a grid as
 // wide as the terminal, each under its header, exact to the dot.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of a text file in memory, for the readers of text formats: LF
 // ends a line, a CR before it is dropped, and a Ctrl-Z ends the text as it
 // ends DOS text.

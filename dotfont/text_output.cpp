@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text output through the console layer.
 #include "text_output.h"
 

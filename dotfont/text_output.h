@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont's standard output and standard error: Shift-JIS text as dotasm
 // shows it, converted to UTF-8 on a UTF-8 terminal and unchanged when
 // redirected; line ends are the system's own. Buffered, except on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Usage errors and help texts.
 #include "usage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the subcommands say about their command lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding UTF-8, for the PSF 2 Unicode table and drawn text in UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for dotfont check: arbitrary bytes through the font source
 // reader and the checks, on memory. Beyond surviving, every diagnostic
 // must point inside the line it quotes, quote that line as dotasm reads

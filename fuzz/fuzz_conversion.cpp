@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: arbitrary bytes through the reading loop and the glyph
 // writer, on memory. Beyond surviving, the result must have the shape of
 // the assembler source, agree with the rows it quotes, echo every line, and

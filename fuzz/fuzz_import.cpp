@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: arbitrary bytes through one of the import readers or the
 // gzip wrapper, chosen by the first byte, then through the placement and
 // the writer. A reader either gives a font or says what is wrong; a font

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target once on each file named on the command line, so that
 // every stored seed keeps being checked in builds without libFuzzer.
 #include <cstddef>

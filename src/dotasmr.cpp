@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotasm: converts an 8x8 font source into assembler source in ANK8H.FNT.
 //
 // The run: banner; help screen unless exactly one argument names the font

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading loop: lines grouped into glyphs by the rules of
 // glyph_grouping.h, echoed and stored in line slots, each complete glyph
 // handed to the glyph writer.

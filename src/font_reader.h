@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading loop: font source lines in, one glyph block per glyph out.
 #pragma once
 

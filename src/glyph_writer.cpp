@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph writer: the assembler block of a glyph, and the end marker.
 #include "glyph_writer.h"
 

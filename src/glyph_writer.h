@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph writer: one block of assembler source per glyph, and the end marker.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screen, shown when the command line does not name exactly one
 // font source. Its Japanese text is stored as Shift-JIS bytes; the comment
 // above each piece shows the same text for reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line slots: the bytes of a line kept inline or on the heap.
 #include "line_slot.h"
 

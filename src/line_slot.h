@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line slot: one line of the glyph being gathered, copied out of the
 // input buffer. A usual row line fits in the slot itself; a longer line
 // takes heap storage, grown as its pieces arrive.

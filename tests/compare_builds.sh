@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs two builds of dotasm on the same inputs, each in a fresh directory, and
 # compares their exit statuses, ANK8H.FNT and console output byte for byte:
 # the sample font, generated fonts, the help screen, and ANK8H.FNT named as

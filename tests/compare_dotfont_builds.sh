@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs two builds of dotfont on the same command lines, each in a fresh
 # directory holding the same fonts, and compares their exit statuses,
 # standard output, standard error and every file left (the PNG sheets among

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program on this process's console and prints the console's output
 // mode before and after it, and how it ended: a program that changes the
 // mode must leave it as it found it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # dotasm.exe on a real console: Wine's console on a terminal in a detached
 # tmux session, read back with capture-pane. The probe reads the console's
 # mode before and after one run of dotasm.exe; the mode must come back as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS to UTF-8 for the terminal, one write at a time.
 #include "console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS to UTF-16 for the Windows console, one write at a time.
 #include "platform_windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How font source lines become glyph blocks: one table of inputs, each with
 // the whole ANK8H.FNT and the whole console it must give.
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Misbehaving descriptors made of pipes, sockets and files.
 #include "descriptor_doubles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Descriptors that misbehave on purpose, for the tests of the streams: a
 // source that gives a few bytes a read or fails after its bytes, a sink
 // that takes a few bytes a write or fails at a chosen byte. They are real

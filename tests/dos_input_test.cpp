@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading DOS text, on memory where a test can place a CR LF, a Ctrl-Z or
 // an LF exactly on the boundary between two buffer fills, and from a
 // descriptor that gives a few bytes at a time or fails; the usual line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing DOS text: CR LF at every fill level of the buffer, and sinks that
 // take a few bytes at a time, fail, or are a terminal.
 #include "dos_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotasm.exe started as Windows starts it, from a wide command line, its
 // console redirected into a file: file names beyond what the ANSI code page
 // and the command line's bytes can carry.

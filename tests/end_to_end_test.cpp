@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run sequence seen from outside: the built binary in a fresh directory,
 // its whole console output and its whole ANK8H.FNT compared byte for byte.
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults around the conversion: files that cannot be opened, read or
 // written, a console that goes away, and inputs of any size and content.
 // Whatever happens, the font source is never changed and no file but

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading loop on memory and on misbehaving descriptors: glyphs that
 // straddle a buffer fill or are larger than the buffer, sources that give a
 // few bytes at a time, and files that fail in the middle.

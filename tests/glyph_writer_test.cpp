@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph writer's fast paths against its plain ones: row packing in one
 // step, and the block put into the buffer at once.
 #include "dos_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast line-end scans agree with the portable ones and with a plain
 // search, wherever a CR or LF falls in a word or a block.
 #include "line_scan.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes ROOT, the directory that qemu-user takes as / for the aarch64
 # programs (QEMU_LD_PREFIX) and in which the cross build finds dotfont's
 # libraries: the cross toolchain's libraries in /lib, the C library's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tests the packages that tools/make_packages.sh made, as a user gets them.
 # The .deb: its files, installed with dpkg into a scratch root whose
 # database holds the system's own entries of the packages it depends on (so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer's look at files: the null device known by its device
 // numbers, file lengths, and disk space reserved and given back.
 #include "platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows platform layer on real files: bytes pass untranslated, one
 // file is recognised under any of its names, directories and read-only
 // files are refused, and the null device is no console.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's rules written out plainly and slowly, as an oracle for
 // inputs too large or too random to spell out: what ANK8H.FNT and the echo
 // must hold for a font source.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs every test: the suite in a release build (memcheck
 # included where valgrind is installed), the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The aarch64 build and its tests, under qemu-user: the programs and the
 # whole suite cross-built with Debian's g++-aarch64-linux-gnu (build-arm64),
 # run under qemu-aarch64, so that the portable line scan and row packing are

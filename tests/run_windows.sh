@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build and its tests, under Wine: dotasm.exe, dotfont.exe and
 # the unit tests cross-built with MinGW-w64 (build-windows), then the
 # end-to-end suite of a Linux build run against dotasm.exe, and both Linux

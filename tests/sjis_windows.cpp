@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in Shift-JIS for the tests on Windows, through the system's code
 // page 932, where the tests elsewhere use iconv.
 #include "test_support.h"

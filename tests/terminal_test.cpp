@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console on a terminal: UTF-8 when the locale asks for it, Shift-JIS
 // otherwise, and always Shift-JIS when redirected. ANK8H.FNT never changes.
 #include "test_support.h"

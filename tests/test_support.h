@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the tests: scratch directories, files, Shift-JIS text, and
 // running the built dotasm binary as a separate process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helpers of the tests that need no process of their own: texts and
 // whole files. They are built on every platform.
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wide command line's text as the program's messages show it.
 #include "text_conversion_windows.h"
 

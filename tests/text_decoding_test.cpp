@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in other encodings decoded to UTF-8 by the platform layer: the same
 // table for iconv on POSIX systems and for the code pages of Windows.
 #include "platform.h"

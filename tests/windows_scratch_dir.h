@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh directory under the system's temporary directory, the current one
 // while it exists, for the Windows tests. Process ids are reused soon.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds FreeType and libpng as static libraries for 64-bit Windows
 # (x86_64-w64-mingw32) from Debian's own source packages, of the versions
 # this system has installed where the mirror still holds them, and installs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that every source file of the repository (C++ sources and headers,
 # shell and Python scripts, CMake files) names its licence in its first
 # comment: a line "SPDX-License-Identifier: MIT" among the comment lines

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs apt-get or apt-cache on a sources list of the project's own, kept in
 # STATE_DIR with its package lists and downloads, so that the machine's apt
 # setup stays as it is: source entries (for apt-get source) and arm64 binary

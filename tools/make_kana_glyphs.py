@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draws the half-width katakana and signs 0xA1 to 0xDF of the sample font.
 
     /usr/bin/python3 tools/make_kana_glyphs.py examples/ascii_kana8x8.txt

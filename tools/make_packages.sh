@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the two packages of a release into OUT_DIR (build-packages by
 # default): dotasm_<version>_<arch>.deb from a Linux release build
 # (build-release) and dotasm-<version>-win64.zip from a MinGW-w64 build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading DOS text from a source, one line at a time, in a buffer of fixed
 // size: a line that does not fit comes out in pieces.
 #include "dos_input.h"

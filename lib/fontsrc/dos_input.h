@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading DOS text: every CR is removed, a NUL ends the text of its line,
 // and the first Ctrl-Z ends the input. This is the only place where input
 // line ends are handled.

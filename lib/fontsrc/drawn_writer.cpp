@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing glyphs in the drawn format, laid out as the bundled sample font.
 #include "drawn_writer.h"
 

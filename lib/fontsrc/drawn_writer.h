@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer of the drawn format, the font source that dotasm reads:
 // Shift-JIS, CR LF, per glyph a header ':' and its code in two upper-case
 // hexadecimal digits, eight rows of '＠' and '　' each with the remark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grouping of font source lines into glyphs, the rules both programs
 // read by: an empty line is blank and skipped wherever it stands; a line
 // starting with ':' is a header and always starts its glyph in slot 0; any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding line ends fast: the first CR or LF in a run of bytes, or every CR
 // and LF of a 64-byte block at once. Lines are short, so a call to memchr
 // per line would cost more than the scan itself.

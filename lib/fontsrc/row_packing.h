@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row packing: the eight cells of a row line into one byte, the leftmost
 // cell in the least significant bit. Inline, so that dotasm's reading loop
 // packs its rows without a call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sources and sinks: one switch on the kind in each operation.
 #include "byte_io.h"
 

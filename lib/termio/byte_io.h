@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where bytes come from and where they go: a descriptor, memory, or the
 // UTF-8 terminal converter. The DOS text streams read from a source and
 // write to a sink and know nothing of what stands behind them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: a terminal that expects UTF-8 gets the Shift-JIS texts and
 // echoed lines converted on the way out; any other standard output gets the
 // bytes as they are.

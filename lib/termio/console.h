@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: Shift-JIS text shown on a terminal that expects UTF-8.
 #pragma once
 

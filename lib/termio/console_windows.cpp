@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console on Windows: a console gets the Shift-JIS texts and echoed
 // lines as UTF-16 through WriteConsoleW, so that it shows them whatever its
 // code page; redirected output (a file, a pipe, NUL) gets the bytes as they

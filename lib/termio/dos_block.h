@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A block of DOS text put straight into the output stream's buffer, with
 // one room check for all of it, by a writer that knows the block's size
 // beforehand (the glyph writer) and fills it with the stream's own put

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts that the DOS output stream prints, as their parts.
 #pragma once
 

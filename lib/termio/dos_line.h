@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line of DOS text as the input stream gives it and the output stream
 // writes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing DOS text into a buffer that goes to a sink whenever it fills.
 #include "dos_output.h"
 

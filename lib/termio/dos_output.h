@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing DOS text: every LF becomes CR LF, here and nowhere else; every
 // other byte, Ctrl-Z included, passes unchanged. Writes are buffered; a
 // terminal gets every printed text at once.

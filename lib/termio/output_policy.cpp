@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the output, the same on every operating system: a read-only file
 // is refused before anything changes, and the old contents are dropped only
 // once the lock is held, so that a run waiting for another never empties

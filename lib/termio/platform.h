@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating system behind one small interface. Files are plain integer
 // descriptors; everything that opens, reads, writes, closes or looks at them
 // is here, so that each operating system needs one file of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of opening the output, one set per operating system, which
 // platform_open_output (output_policy.cpp) takes in the same order on each.
 #pragma once

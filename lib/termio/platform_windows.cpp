@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer on Windows. Descriptors are the C runtime's, always in
 // binary mode: the runtime's text mode would turn every LF that the DOS
 // streams write after their own CR into CR LF once more.

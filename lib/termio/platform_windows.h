@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows platform layer and console have beyond platform.h and
 // console.h, for each other and for their tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions by the system's own code page tables.
 #include "text_conversion_windows.h"
 

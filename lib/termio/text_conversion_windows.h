@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text between the encodings that Windows programs meet: UTF-16 of the
 // system's wide calls, UTF-8 inside the program, Shift-JIS of the DOS texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ANK8H.FNT assembled for real: the sample fonts and a few hundred generated
 // ones go through the built dotasm and then through the commands that the
 // README and the man page give for GNU as, and the assembled section must

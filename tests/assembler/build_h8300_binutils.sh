@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds GNU as and objcopy for h8300-elf from Debian's binutils-source into
 # CACHE_DIR (CACHE_DIR/bin/h8300-elf-as, CACHE_DIR/bin/h8300-elf-objcopy).
 # Debian's own H8 binutils are too old to read H'nn constants.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font sources for driving an assembler over whatever dotasm can write:
 // well-formed glyphs with random dots, and the same damaged in the ways a
 // font source can be (long rows, NULs, stray headers, odd line ends, bytes

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the build recipes of examples/recipes for real, with make or with CMake:
 # a failed dotasm run leaves no ANK8H.FNT behind, and a good run gives an
 # object whose section holds the bytes of the data lines of ANK8H.FNT, itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont check, case by case: each font source gives exactly the
 // diagnostics listed, at their line and column, and nothing else.
 #include "font_checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont against dotasm on the fonts of the other suites, generated and
 // hostile: `dotfont list` names exactly the blocks of dotasm's ANK8H.FNT
 // (order, header text, row bytes), and every non-blank line that no block

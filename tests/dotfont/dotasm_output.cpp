@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dotasm_output.h"
 
 #include "font_generator.h"

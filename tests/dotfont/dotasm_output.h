@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the built dotasm writes for a font source, read back from its
 // ANK8H.FNT: the oracle that dotfont's pictures are held against.
 #pragma once

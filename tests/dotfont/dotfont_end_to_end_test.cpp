@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built dotfont, run in a fresh directory: its whole output on both
 // streams and its exit status.
 #include "font_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small font sources for the tests of dotfont, written with '#' for '＠'
 // and '.' for '　'.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grouping of lines into glyphs, one table for both programs: dotasm's
 // ANK8H.FNT holds exactly the blocks of the glyphs listed, and dotfont's
 // font model the same glyphs, from the same lines, and drops the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files read back for the tests through libpng's reading side, which
 // shares nothing with dotfont's writer but the format.
 #pragma once

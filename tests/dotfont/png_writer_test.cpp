@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG writer: a picture read back by libpng's decoder is the one
 // written, and a picture that libpng refuses gives its reason.
 #include "png_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont sheet from outside: the PNG that the built program writes, read
 // back by libpng's decoder, holds exactly the dots of the ANK8H.FNT that the
 // built dotasm writes for the same font source; and a run that fails leaves

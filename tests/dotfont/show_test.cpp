@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont show from outside: whole screens of the built program,
 // redirected and on a pseudo-terminal, and the dots of the sample font
 // against dotasm's ANK8H.FNT.

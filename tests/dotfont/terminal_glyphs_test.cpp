@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont's glyphs on a terminal: the grid's headers, its glyphs to a line
 // and text set edge to edge, compared byte for byte with screens drawn here
 // by hand.

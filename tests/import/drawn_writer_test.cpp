@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer of the drawn format: the layout of the bundled sample, and
 // rows that dotasm's reading rules read back as written.
 #include "drawn_writer.h"

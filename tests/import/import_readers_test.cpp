@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers of the formats that import reads by its own code, on small
 // files built here byte by byte: what each gives, and how each refuses a
 // broken or hostile file.

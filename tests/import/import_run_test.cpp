@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont import run as a user runs it, in a fresh directory: ANK8H.FNT and
 // drawn fonts back to the font source, the errors that leave nothing
 // behind, and the options.

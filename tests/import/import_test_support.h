@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the built dotfont and dotasm for the import tests, and reading
 // ANK8H.FNT's bytes without the code under test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts that nobody here drew, from Debian's packages, imported and run
 // through dotasm: ANK8H.FNT must hold each font's own bitmaps, as read here
 // by other programs (pcf2bdf, psfgettable, bdf2psf) and a few lines of
