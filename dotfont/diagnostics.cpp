@@ -1,18 +1,36 @@
 // Diagnostics in the form that editors and CI parse.
 #include "diagnostics.h"
 
+#include <charconv>
+
 namespace {
+
+// The decimal digits of n, in `digits`.
+std::string_view decimal(long n, std::array<char, 24> &digits)
+{
+    return {digits.data(), static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr -
+                                                    digits.data())};
+}
+
+void put_spaces(text_output &out, std::size_t count)
+{
+    constexpr std::string_view spaces = "                                ";
+    for (; count > spaces.size(); count -= spaces.size())
+        text_put(out, spaces);
+    text_put(out, spaces.substr(0, count));
+}
 
 // Under the quoted line, spaces up to the column and a caret; a tab stays
 // a tab, so that the caret lines up wherever the terminal sets its stops.
-std::string caret_line(std::string_view quoted, std::size_t column)
+void put_caret_line(text_output &out, std::string_view quoted, std::size_t column)
 {
-    std::string line(column, ' ');
-    for (std::size_t i = 0; i + 1 < column && i < quoted.size(); i++)
-        if (quoted[i] == '\t')
-            line[i] = '\t';
-    line.back() = '^';
-    return line;
+    std::size_t before = column - 1, at = 0;
+    for (std::size_t tab; (tab = quoted.substr(0, before).find('\t', at)) != std::string_view::npos; at = tab + 1) {
+        put_spaces(out, tab - at);
+        text_put(out, "\t");
+    }
+    put_spaces(out, before - at);
+    text_put(out, "^");
 }
 
 } // namespace
@@ -60,21 +78,32 @@ bool kind_named(std::string_view name, diagnostic_kind &kind)
     return false;
 }
 
-std::string diagnostic_text(const diagnostic &d, bool as_error)
-{
-    const diagnostic_name &name = name_of(d.kind);
-    bool error = as_error || name.level == severity::error;
-    std::string number = std::to_string(d.line);
-    std::string margin(number.size() + 1, ' ');
-    return joined({":", number, ":", std::to_string(d.column), error ? ": error: " : ": warning: ", d.message, " [-W",
-                   name.name, "]\n ", number, " | ", d.quoted, "\n", margin, " | ", caret_line(d.quoted, d.column),
-                   "\n"});
-}
-
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error)
 {
+    const diagnostic_name &name = name_of(d.kind);
+    std::array<char, 24> line_digits, column_digits;
+    std::string_view number = decimal(d.line, line_digits);
     text_write_name(out, file);
-    text_write(out, diagnostic_text(d, as_error));
+    text_put(out, ":");
+    text_put(out, number);
+    text_put(out, ":");
+    text_put(out, decimal(static_cast<long>(d.column), column_digits));
+    if (as_error || name.level == severity::error)
+        text_put(out, ": error: ");
+    else
+        text_put(out, ": warning: ");
+    text_put(out, d.message);
+    text_put(out, " [-W");
+    text_put(out, name.name);
+    text_put(out, "]\n ");
+    text_put(out, number);
+    text_put(out, " | ");
+    text_put(out, d.quoted);
+    text_put(out, "\n");
+    put_spaces(out, number.size() + 1);
+    text_put(out, " | ");
+    put_caret_line(out, d.quoted, d.column);
+    text_write(out, "\n");
 }
 
 namespace {

@@ -170,6 +170,12 @@ void check_glyph(font_checker &checker, const font_glyph &glyph)
                                           glyph.text[0]));
 }
 
+void complete_glyph(font_checker &checker, const font_glyph &glyph)
+{
+    check_glyph(checker, glyph);
+    flush_group(checker);
+}
+
 void check_row_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
 {
     if (checker.first_row_line == 0) {
@@ -198,17 +204,20 @@ void check_line(font_checker &checker, const font_source &source, const source_l
     }
     if (source.group_dropped)
         drop_group(checker, source, &line);
+    bool drawn = row_is_drawn(line.text);
+    if (checker.any_dot && checker.first_row_line != 0 && line.slot > 0 && is_plain_row(line, drawn, line.slot - 1)) {
+        if (source.glyph_completed)
+            complete_glyph(checker, source.glyph);
+        return;
+    }
     if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
         checker.any_dot = true;
-    bool drawn = row_is_drawn(line.text);
     check_encoding(line, drawn, checker.file_name, checker.file_is_utf8, checker.group);
     check_dropped_bytes(line, checker.group);
     if (line.slot > 0)
         check_row_line(checker, source, line, drawn);
-    if (source.glyph_completed) {
-        check_glyph(checker, source.glyph);
-        flush_group(checker);
-    }
+    if (source.glyph_completed)
+        complete_glyph(checker, source.glyph);
 }
 
 void check_end(font_checker &checker, const font_source &source, const source_line &last)

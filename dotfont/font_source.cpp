@@ -86,7 +86,8 @@ read_result read_and_group(font_source &source, source_line &line)
     line = {};
     line.number = source.lines_read + 1;
     std::string &text = place_line(source, line, piece);
-    text.assign(piece.text);
+    text.clear(); // then appended to: no check for a text that overlaps
+    text.append(piece.text);
     note_piece(line, source.in.notes, 0);
     if ((got = read_pieces(source, line, text, piece)) != read_result::line)
         return got;
