@@ -26,9 +26,11 @@ struct row_context {
 // input stream. Such a row needs neither the encoding check nor check_row.
 inline bool is_plain_row(const source_line &line, bool drawn, std::size_t row)
 {
-    std::string_view rest = line.text.substr(drawn ? 16 : line.text.size());
-    bool own_remark = rest.size() == 3 && rest[0] == ';' && rest[1] == ' ' && rest[2] == static_cast<char>('0' + row);
-    return drawn && (rest.empty() || own_remark) && line.crs_removed == 0 && !line.cut_at_nul;
+    if (!drawn || line.crs_removed != 0 || line.cut_at_nul)
+        return false;
+    std::string_view rest = line.text;
+    rest.remove_prefix(16);
+    return rest.empty() || (rest.size() == 3 && rest[0] == ';' && rest[1] == ' ' && rest[2] == '0' + static_cast<int>(row));
 }
 
 // Appends what is wrong with the row; true when its remark disagreed.
