@@ -2,15 +2,9 @@
 #include "diagnostics.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace {
-
-// The decimal digits of n, in `digits`.
-std::string_view decimal(long n, std::array<char, 24> &digits)
-{
-    return {digits.data(), static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr -
-                                                    digits.data())};
-}
 
 void put_spaces(text_output &out, std::size_t count)
 {
@@ -46,6 +40,12 @@ diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::siz
     return diagnostic_at(kind, line.number, offset + 1, std::move(message), line.text);
 }
 
+std::string_view decimal(long n, std::array<char, 24> &digits)
+{
+    return {digits.data(), static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr -
+                                                    digits.data())};
+}
+
 std::string counted(long n, std::string_view what)
 {
     return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
@@ -56,10 +56,12 @@ std::string joined(std::initializer_list<std::string_view> pieces)
     std::size_t size = 0;
     for (std::string_view piece : pieces)
         size += piece.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string_view piece : pieces)
-        text += piece;
+    std::string text(size, '\0');
+    char *to = text.data();
+    for (std::string_view piece : pieces) {
+        std::memcpy(to, piece.data(), piece.size());
+        to += piece.size();
+    }
     return text;
 }
 
@@ -84,24 +86,11 @@ void print_diagnostic(text_output &out, std::string_view file, const diagnostic 
     std::array<char, 24> line_digits, column_digits;
     std::string_view number = decimal(d.line, line_digits);
     text_write_name(out, file);
-    text_put(out, ":");
-    text_put(out, number);
-    text_put(out, ":");
-    text_put(out, decimal(static_cast<long>(d.column), column_digits));
-    if (as_error || name.level == severity::error)
-        text_put(out, ": error: ");
-    else
-        text_put(out, ": warning: ");
-    text_put(out, d.message);
-    text_put(out, " [-W");
-    text_put(out, name.name);
-    text_put(out, "]\n ");
-    text_put(out, number);
-    text_put(out, " | ");
-    text_put(out, d.quoted);
-    text_put(out, "\n");
-    put_spaces(out, number.size() + 1);
-    text_put(out, " | ");
+    bool error = as_error || name.level == severity::error;
+    constexpr std::string_view margin = "                        ";
+    text_put_all(out, {":", number, ":", decimal(static_cast<long>(d.column), column_digits),
+                       error ? ": error: " : ": warning: ", d.message, " [-W", name.name, "]\n ", number, " | ",
+                       d.quoted, "\n", margin.substr(0, number.size() + 1), " | "});
     put_caret_line(out, d.quoted, d.column);
     text_write(out, "\n");
 }

@@ -53,8 +53,12 @@ void flush_group(font_checker &checker)
     };
     if (!std::is_sorted(checker.group.begin(), checker.group.end(), before)) // sorting allocates
         std::stable_sort(checker.group.begin(), checker.group.end(), before);
-    for (diagnostic &d : checker.group)
-        checker.ready.push_back(std::move(d));
+    if (checker.ready.empty()) {
+        std::swap(checker.ready, checker.group);
+    } else {
+        for (diagnostic &d : checker.group)
+            checker.ready.push_back(std::move(d));
+    }
     checker.group.clear();
     checker.remark_warned = false;
 }
@@ -129,10 +133,11 @@ void check_code(font_checker &checker, const font_glyph &glyph)
         return;
     }
     auto code = static_cast<std::size_t>(glyph.code);
+    std::array<char, 24> digits;
     if (long earlier = checker.code_line[code]; earlier != 0) {
         checker.group.push_back(
             diagnostic_at(diagnostic_kind::duplicate_code, line, 2,
-                          joined({"code ", hex_code(glyph.code), " is already drawn at line ", number(earlier),
+                          joined({"code ", hex_code(glyph.code), " is already drawn at line ", decimal(earlier, digits),
                                   ": dotasm writes both glyphs, and every glyph after this one sits "
                                   "one place later in the table"}),
                           header));
@@ -140,7 +145,7 @@ void check_code(font_checker &checker, const font_glyph &glyph)
         checker.group.push_back(
             diagnostic_at(diagnostic_kind::code_order, line, 2,
                           joined({"code ", hex_code(glyph.code), " comes after ", hex_code(checker.highest_code),
-                                  " (line ", number(checker.highest_code_line),
+                                  " (line ", decimal(checker.highest_code_line, digits),
                                   "): ANK8H.FNT has no index and keeps the file's order, so this "
                                   "glyph is not at its code's place in the table"}),
                           header));

@@ -7,6 +7,8 @@
 #include "hex_digits.h"
 #include "row_packing.h"
 
+#include <cstring>
+
 namespace {
 
 
@@ -56,6 +58,16 @@ void note_piece(source_line &line, const dos_line_notes &notes, std::size_t offs
     line.cut_at_nul = line.cut_at_nul || notes.cut_at_nul;
 }
 
+// A line's text into the string that keeps it. The rows of a font are
+// mostly of one length, so that the string's size rarely changes and the
+// copy is all the work.
+void keep_text(std::string &text, std::string_view piece)
+{
+    text.resize(piece.size());
+    if (!piece.empty())
+        std::memcpy(text.data(), piece.data(), piece.size());
+}
+
 // Reads the rest of a line that comes in pieces into `text`.
 read_result read_pieces(font_source &source, source_line &line, std::string &text, dos_line piece)
 {
@@ -86,8 +98,7 @@ read_result read_and_group(font_source &source, source_line &line)
     line = {};
     line.number = source.lines_read + 1;
     std::string &text = place_line(source, line, piece);
-    text.clear(); // then appended to: no check for a text that overlaps
-    text.append(piece.text);
+    keep_text(text, piece.text);
     note_piece(line, source.in.notes, 0);
     if ((got = read_pieces(source, line, text, piece)) != read_result::line)
         return got;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -44,3 +45,7 @@ inline void text_put(text_output &out, std::string_view cp932)
     std::memcpy(out.buffer.data() + out.used, cp932.data(), cp932.size());
     out.used += cp932.size();
 }
+
+// The pieces of a message one after another, as text_put puts each: one
+// check for room for all, one copy each.
+void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces);
