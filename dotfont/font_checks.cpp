@@ -193,6 +193,25 @@ void check_row_line(font_checker &checker, const font_source &source, const sour
         checker.remark_warned = true;
 }
 
+// Any line but a row as nearly every row is.
+void check_unusual_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
+{
+    if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
+        check_dropped_bytes(line, checker.ready);
+        return;
+    }
+    if (source.group_dropped)
+        drop_group(checker, source, &line);
+    if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
+        checker.any_dot = true;
+    check_encoding(line, drawn, checker.file_name, checker.file_is_utf8, checker.group);
+    check_dropped_bytes(line, checker.group);
+    if (line.slot > 0)
+        check_row_line(checker, source, line, drawn);
+    if (source.glyph_completed)
+        complete_glyph(checker, source.glyph);
+}
+
 } // namespace
 
 void check_start(font_checker &checker, std::string_view file_name)
@@ -203,26 +222,14 @@ void check_start(font_checker &checker, std::string_view file_name)
 
 void check_line(font_checker &checker, const font_source &source, const source_line &line)
 {
-    if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
-        check_dropped_bytes(line, checker.ready);
-        return;
-    }
-    if (source.group_dropped)
-        drop_group(checker, source, &line);
-    bool drawn = row_is_drawn(line.text);
-    if (checker.any_dot && checker.first_row_line != 0 && line.slot > 0 && is_plain_row(line, drawn, line.slot - 1)) {
+    bool drawn = row_is_drawn(line.text); // then the line is a row, which drops no glyph
+    if (drawn && checker.any_dot && checker.first_row_line != 0 && line.slot > 0 &&
+        is_plain_row(line, drawn, line.slot - 1)) {
         if (source.glyph_completed)
             complete_glyph(checker, source.glyph);
         return;
     }
-    if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
-        checker.any_dot = true;
-    check_encoding(line, drawn, checker.file_name, checker.file_is_utf8, checker.group);
-    check_dropped_bytes(line, checker.group);
-    if (line.slot > 0)
-        check_row_line(checker, source, line, drawn);
-    if (source.glyph_completed)
-        complete_glyph(checker, source.glyph);
+    check_unusual_line(checker, source, line, drawn);
 }
 
 void check_end(font_checker &checker, const font_source &source, const source_line &last)
