@@ -45,10 +45,8 @@ void text_put_all(text_output &out, std::initializer_list<std::string_view> piec
         return;
     }
     char *to = out.buffer.data() + out.used;
-    for (std::string_view piece : pieces) {
-        std::memcpy(to, piece.data(), piece.size());
-        to += piece.size();
-    }
+    for (std::string_view piece : pieces)
+        to = copy_piece(to, piece);
     out.used += size;
 }
 

@@ -7,6 +7,7 @@
 #include "console.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -29,6 +30,34 @@ void text_write(text_output &out, std::string_view cp932);
 void text_write_name(text_output &out, std::string_view name);
 // False when any write failed.
 bool text_close(text_output &out);
+
+// Copies `bytes` to `to` and returns the end of the copy. A piece of a
+// message is mostly a few bytes: those are moved in two overlapping words,
+// without a call to memcpy.
+inline char *copy_piece(char *to, std::string_view bytes)
+{
+    const char *from = bytes.data();
+    std::size_t n = bytes.size();
+    auto two_words = [&](auto word) {
+        constexpr std::size_t size = sizeof word;
+        decltype(word) head, tail;
+        std::memcpy(&head, from, size);
+        std::memcpy(&tail, from + n - size, size);
+        std::memcpy(to, &head, size);
+        std::memcpy(to + n - size, &tail, size);
+    };
+    if (n >= 8 && n <= 16)
+        two_words(std::uint64_t{});
+    else if (n >= 4 && n < 8)
+        two_words(std::uint32_t{});
+    else if (n >= 2 && n < 4)
+        two_words(std::uint16_t{});
+    else if (n == 1)
+        *to = *from;
+    else if (n > 16)
+        std::memcpy(to, from, n);
+    return to + n;
+}
 
 void text_put_beyond_room(text_output &out, std::string_view cp932);
 
