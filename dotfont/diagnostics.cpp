@@ -18,12 +18,17 @@ void put_spaces(text_output &out, std::size_t count)
 // a tab, so that the caret lines up wherever the terminal sets its stops.
 void put_caret_line(text_output &out, std::string_view quoted, std::size_t column)
 {
-    std::size_t before = column - 1, at = 0;
-    for (std::size_t tab; (tab = quoted.substr(0, before).find('\t', at)) != std::string_view::npos; at = tab + 1) {
-        put_spaces(out, tab - at);
-        text_put(out, "\t");
+    std::size_t spaces = 0;
+    for (std::size_t at = 0; at + 1 < column; at++) {
+        if (at < quoted.size() && quoted[at] == '\t') {
+            put_spaces(out, spaces);
+            text_put(out, "\t");
+            spaces = 0;
+        } else {
+            spaces++;
+        }
     }
-    put_spaces(out, before - at);
+    put_spaces(out, spaces);
     text_put(out, "^");
 }
 

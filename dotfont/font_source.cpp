@@ -6,8 +6,7 @@
 #include "glyph_grouping.h"
 #include "hex_digits.h"
 #include "row_packing.h"
-
-#include <cstring>
+#include "text_output.h"
 
 namespace {
 
@@ -60,12 +59,11 @@ void note_piece(source_line &line, const dos_line_notes &notes, std::size_t offs
 
 // A line's text into the string that keeps it. The rows of a font are
 // mostly of one length, so that the string's size rarely changes and the
-// copy is all the work.
+// copy, without a call, is all the work.
 void keep_text(std::string &text, std::string_view piece)
 {
     text.resize(piece.size());
-    if (!piece.empty())
-        std::memcpy(text.data(), piece.data(), piece.size());
+    copy_piece(text.data(), piece);
 }
 
 // Reads the rest of a line that comes in pieces into `text`, up to its

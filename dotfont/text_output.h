@@ -32,8 +32,8 @@ void text_write_name(text_output &out, std::string_view name);
 bool text_close(text_output &out);
 
 // Copies `bytes` to `to` and returns the end of the copy. A piece of a
-// message is mostly a few bytes: those are moved in two overlapping words,
-// without a call to memcpy.
+// message or a font's line is mostly short: up to 32 bytes are moved in two
+// overlapping words, without a call to memcpy.
 inline char *copy_piece(char *to, std::string_view bytes)
 {
     const char *from = bytes.data();
@@ -46,7 +46,12 @@ inline char *copy_piece(char *to, std::string_view bytes)
         std::memcpy(to, &head, size);
         std::memcpy(to + n - size, &tail, size);
     };
-    if (n >= 8 && n <= 16)
+    struct sixteen_bytes {
+        std::uint64_t low, high;
+    };
+    if (n > 16 && n <= 32)
+        two_words(sixteen_bytes{});
+    else if (n >= 8 && n <= 16)
         two_words(std::uint64_t{});
     else if (n >= 4 && n < 8)
         two_words(std::uint32_t{});
@@ -54,7 +59,7 @@ inline char *copy_piece(char *to, std::string_view bytes)
         two_words(std::uint16_t{});
     else if (n == 1)
         *to = *from;
-    else if (n > 16)
+    else if (n > 32)
         std::memcpy(to, from, n);
     return to + n;
 }
