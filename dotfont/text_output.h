@@ -43,8 +43,8 @@ inline char *copy_piece(char *to, std::string_view bytes)
         decltype(word) head, tail;
         std::memcpy(&head, from, size);
         std::memcpy(&tail, from + n - size, size);
-        std::memcpy(to, &head, size);
         std::memcpy(to + n - size, &tail, size);
+        std::memcpy(to, &head, size); // last: a read of the first word then waits for no other store
     };
     struct sixteen_bytes {
         std::uint64_t low, high;
