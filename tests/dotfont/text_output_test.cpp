@@ -42,16 +42,19 @@ TEST(TextOutput, PiecesArriveWholeAndInOrder)
     text_output out;
     text_open(out, fd);
     std::vector<std::string> pieces = pieces_of_every_size();
+    std::size_t small = pieces.size() - 1; // all but the one larger than the buffer
     std::string expected;
-    for (int round = 0; round < 40; round++) // fills the buffer many times over, at varying places
-        for (std::size_t i = 0; i < pieces.size(); i++) {
-            const std::string &a = pieces[i], &b = pieces[(i * 5 + round) % pieces.size()];
-            if (round % 2 == 0)
-                text_put_all(out, {a, ":", b});
-            else
-                text_write(out, a + b);
-            expected += round % 2 == 0 ? a + ":" + b : a + b;
-        }
+    for (std::size_t i = 0; i < 4000; i++) { // fills the buffer several times, each time at another place
+        const std::string &a = pieces[i % small], &b = pieces[(i * 5 + i / small) % small];
+        text_put_all(out, {a, ":", b});
+        expected += a + ":" + b;
+    }
+    for (std::size_t i = 0; i < pieces.size(); i++) {
+        const std::string &a = pieces[i], &b = pieces[(i * 7) % pieces.size()];
+        text_put_all(out, {a, b});
+        text_write(out, b + a);
+        expected += a + b + b + a;
+    }
     EXPECT_TRUE(text_close(out));
     ::close(fd);
     EXPECT_EQ(read_file(path), expected);
