@@ -5,8 +5,8 @@
 
 #include "glyph_grouping.h"
 #include "hex_digits.h"
+#include "piece_copy.h"
 #include "row_packing.h"
-#include "text_output.h"
 
 namespace {
 

@@ -30,7 +30,8 @@ inline bool is_plain_row(const source_line &line, bool drawn, std::size_t row)
         return false;
     std::string_view rest = line.text;
     rest.remove_prefix(16);
-    return rest.empty() || (rest.size() == 3 && rest[0] == ';' && rest[1] == ' ' && rest[2] == '0' + static_cast<int>(row));
+    bool own_remark = rest.size() == 3 && rest[0] == ';' && rest[1] == ' ' && rest[2] == '0' + static_cast<int>(row);
+    return rest.empty() || own_remark;
 }
 
 // Appends what is wrong with the row; true when its remark disagreed.

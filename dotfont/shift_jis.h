@@ -54,8 +54,9 @@ inline bool row_is_drawn(std::string_view text)
     if (text.size() < 16)
         return false;
     __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data()));
-    __m128i known = _mm_or_si128(_mm_cmpeq_epi16(cells, _mm_set1_epi16(static_cast<short>(0x9781))), // '＠', lead byte first
-                                 _mm_cmpeq_epi16(cells, _mm_set1_epi16(0x4081))); // '　'
+    const __m128i dot = _mm_set1_epi16(static_cast<short>(0x9781)); // '＠', its lead byte first
+    const __m128i clear = _mm_set1_epi16(0x4081);                     // '　'
+    __m128i known = _mm_or_si128(_mm_cmpeq_epi16(cells, dot), _mm_cmpeq_epi16(cells, clear));
     return _mm_movemask_epi8(known) == 0xFFFF;
 #else
     return row_is_drawn_portable(text);

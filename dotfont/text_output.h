@@ -5,9 +5,9 @@
 #pragma once
 
 #include "console.h"
+#include "piece_copy.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -31,39 +31,6 @@ void text_write_name(text_output &out, std::string_view name);
 // False when any write failed.
 bool text_close(text_output &out);
 
-// Copies `bytes` to `to` and returns the end of the copy. A piece of a
-// message or a font's line is mostly short: up to 32 bytes are moved in two
-// overlapping words, without a call to memcpy.
-inline char *copy_piece(char *to, std::string_view bytes)
-{
-    const char *from = bytes.data();
-    std::size_t n = bytes.size();
-    auto two_words = [&](auto word) {
-        constexpr std::size_t size = sizeof word;
-        decltype(word) head, tail;
-        std::memcpy(&head, from, size);
-        std::memcpy(&tail, from + n - size, size);
-        std::memcpy(to + n - size, &tail, size);
-        std::memcpy(to, &head, size); // last: a read of the first word then waits for no other store
-    };
-    struct sixteen_bytes {
-        std::uint64_t low, high;
-    };
-    if (n > 16 && n <= 32)
-        two_words(sixteen_bytes{});
-    else if (n >= 8 && n <= 16)
-        two_words(std::uint64_t{});
-    else if (n >= 4 && n < 8)
-        two_words(std::uint32_t{});
-    else if (n >= 2 && n < 4)
-        two_words(std::uint16_t{});
-    else if (n == 1)
-        *to = *from;
-    else if (n > 32)
-        std::memcpy(to, from, n);
-    return to + n;
-}
-
 void text_put_beyond_room(text_output &out, std::string_view cp932);
 
 // Shift-JIS text, into the buffer alone: the pieces of one message are put
@@ -80,6 +47,6 @@ inline void text_put(text_output &out, std::string_view cp932)
     out.used += cp932.size();
 }
 
-// The pieces of a message one after another, as text_put puts each: one
-// check for room for all, one copy each.
+// The pieces of a message one after another, as text_put puts each, with
+// one check for room for all of them.
 void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces);
