@@ -2,18 +2,35 @@
 // Diagnostics in the form that editors and CI parse.
 #include "diagnostics.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace {
+
+void put_spaces(text_output &out, std::size_t count)
+{
+    constexpr std::string_view spaces = "                                ";
+    for (; count > spaces.size(); count -= spaces.size())
+        text_put(out, spaces);
+    text_put(out, spaces.substr(0, count));
+}
 
 // Under the quoted line, spaces up to the column and a caret; a tab stays
 // a tab, so that the caret lines up wherever the terminal sets its stops.
-std::string caret_line(std::string_view quoted, std::size_t column)
+void put_caret_line(text_output &out, std::string_view quoted, std::size_t column)
 {
-    std::string line(column, ' ');
-    for (std::size_t i = 0; i + 1 < column && i < quoted.size(); i++)
-        if (quoted[i] == '\t')
-            line[i] = '\t';
-    line.back() = '^';
-    return line;
+    std::size_t spaces = 0;
+    for (std::size_t at = 0; at + 1 < column; at++) {
+        if (at < quoted.size() && quoted[at] == '\t') {
+            put_spaces(out, spaces);
+            text_put(out, "\t");
+            spaces = 0;
+        } else {
+            spaces++;
+        }
+    }
+    put_spaces(out, spaces);
+    text_put(out, "^");
 }
 
 } // namespace
@@ -29,6 +46,12 @@ diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::siz
     return diagnostic_at(kind, line.number, offset + 1, std::move(message), line.text);
 }
 
+std::string_view decimal(long n, std::array<char, 24> &digits)
+{
+    return {digits.data(), static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr -
+                                                    digits.data())};
+}
+
 std::string counted(long n, std::string_view what)
 {
     return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
@@ -39,10 +62,12 @@ std::string joined(std::initializer_list<std::string_view> pieces)
     std::size_t size = 0;
     for (std::string_view piece : pieces)
         size += piece.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string_view piece : pieces)
-        text += piece;
+    std::string text(size, '\0');
+    char *to = text.data();
+    for (std::string_view piece : pieces) {
+        std::memcpy(to, piece.data(), piece.size());
+        to += piece.size();
+    }
     return text;
 }
 
@@ -61,21 +86,19 @@ bool kind_named(std::string_view name, diagnostic_kind &kind)
     return false;
 }
 
-std::string diagnostic_text(const diagnostic &d, bool as_error)
-{
-    const diagnostic_name &name = name_of(d.kind);
-    bool error = as_error || name.level == severity::error;
-    std::string number = std::to_string(d.line);
-    std::string margin(number.size() + 1, ' ');
-    return joined({":", number, ":", std::to_string(d.column), error ? ": error: " : ": warning: ", d.message, " [-W",
-                   name.name, "]\n ", number, " | ", d.quoted, "\n", margin, " | ", caret_line(d.quoted, d.column),
-                   "\n"});
-}
-
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error)
 {
+    const diagnostic_name &name = name_of(d.kind);
+    std::array<char, 24> line_digits, column_digits;
+    std::string_view number = decimal(d.line, line_digits);
     text_write_name(out, file);
-    text_write(out, diagnostic_text(d, as_error));
+    bool error = as_error || name.level == severity::error;
+    constexpr std::string_view margin = "                        ";
+    text_put_all(out, {":", number, ":", decimal(static_cast<long>(d.column), column_digits),
+                       error ? ": error: " : ": warning: ", d.message, " [-W", name.name, "]\n ", number, " | ",
+                       d.quoted, "\n", margin.substr(0, number.size() + 1), " | "});
+    put_caret_line(out, d.quoted, d.column);
+    text_write(out, "\n");
 }
 
 namespace {

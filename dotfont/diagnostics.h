@@ -78,6 +78,9 @@ diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::siz
 
 const diagnostic_name &name_of(diagnostic_kind kind);
 
+// The decimal digits of n, in `digits`: for messages built in one piece.
+std::string_view decimal(long n, std::array<char, 24> &digits);
+
 // "1 glyph", "2 glyphs".
 std::string counted(long n, std::string_view what);
 
@@ -88,10 +91,7 @@ std::string joined(std::initializer_list<std::string_view> pieces);
 // The kind a -W name stands for; false for no such name.
 bool kind_named(std::string_view name, diagnostic_kind &kind);
 
-// Everything after the file name: ":LINE:COLUMN: warning: MESSAGE [-WNAME]",
-// the quoted line and the caret line, each ending with an LF. `as_error`
-// makes a warning an error.
-std::string diagnostic_text(const diagnostic &d, bool as_error);
-
-// The file name unconverted, then diagnostic_text.
+// The file name unconverted, then ":LINE:COLUMN: warning: MESSAGE
+// [-WNAME]", the quoted line and the caret line, each ending with an LF.
+// `as_error` makes a warning an error.
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error);

@@ -52,9 +52,10 @@ std::size_t first_invalid_sjis(std::string_view text)
     return std::string_view::npos;
 }
 
-// "font.txt" gives "font-sjis.txt"; a name that the terminal would show
-// differently is left out.
-std::string conversion_command(std::string_view file_name)
+// The two commands that convert the file, "iconv ... font.txt >
+// font-sjis.txt" and "dotfont import font.txt -o font-sjis.txt"; a name
+// that the terminal would show differently is left out.
+std::string conversion_commands(std::string_view file_name)
 {
     std::string name(file_name);
     for (char c : name)
@@ -66,7 +67,8 @@ std::string conversion_command(std::string_view file_name)
     std::size_t slash = name.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == 0)
         dot = name.size();
-    return "iconv -f UTF-8 -t CP932 " + name + " > " + name.substr(0, dot) + "-sjis" + name.substr(dot);
+    std::string converted = name.substr(0, dot) + "-sjis" + name.substr(dot);
+    return "iconv -f UTF-8 -t CP932 " + name + " > " + converted + ", or dotfont import " + name + " -o " + converted;
 }
 
 } // namespace
@@ -85,7 +87,7 @@ void check_encoding(const source_line &line, bool drawn, std::string_view file_n
             diagnostic_on(diagnostic_kind::utf8, line, utf8_at,
                           "this file is UTF-8, not Shift-JIS: dotasm finds no '\x81\x97' in it and writes every "
                           "row as clear; convert it first: " +
-                              conversion_command(file_name)));
+                              conversion_commands(file_name)));
         return;
     }
     out.push_back(diagnostic_on(diagnostic_kind::invalid_sjis, line, invalid,

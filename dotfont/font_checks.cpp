@@ -54,8 +54,12 @@ void flush_group(font_checker &checker)
     };
     if (!std::is_sorted(checker.group.begin(), checker.group.end(), before)) // sorting allocates
         std::stable_sort(checker.group.begin(), checker.group.end(), before);
-    for (diagnostic &d : checker.group)
-        checker.ready.push_back(std::move(d));
+    if (checker.ready.empty()) {
+        std::swap(checker.ready, checker.group);
+    } else {
+        for (diagnostic &d : checker.group)
+            checker.ready.push_back(std::move(d));
+    }
     checker.group.clear();
     checker.remark_warned = false;
 }
@@ -130,10 +134,11 @@ void check_code(font_checker &checker, const font_glyph &glyph)
         return;
     }
     auto code = static_cast<std::size_t>(glyph.code);
+    std::array<char, 24> digits;
     if (long earlier = checker.code_line[code]; earlier != 0) {
         checker.group.push_back(
             diagnostic_at(diagnostic_kind::duplicate_code, line, 2,
-                          joined({"code ", hex_code(glyph.code), " is already drawn at line ", number(earlier),
+                          joined({"code ", hex_code(glyph.code), " is already drawn at line ", decimal(earlier, digits),
                                   ": dotasm writes both glyphs, and every glyph after this one sits "
                                   "one place later in the table"}),
                           header));
@@ -141,7 +146,7 @@ void check_code(font_checker &checker, const font_glyph &glyph)
         checker.group.push_back(
             diagnostic_at(diagnostic_kind::code_order, line, 2,
                           joined({"code ", hex_code(glyph.code), " comes after ", hex_code(checker.highest_code),
-                                  " (line ", number(checker.highest_code_line),
+                                  " (line ", decimal(checker.highest_code_line, digits),
                                   "): ANK8H.FNT has no index and keeps the file's order, so this "
                                   "glyph is not at its code's place in the table"}),
                           header));
@@ -171,6 +176,12 @@ void check_glyph(font_checker &checker, const font_glyph &glyph)
                                           glyph.text[0]));
 }
 
+void complete_glyph(font_checker &checker, const font_glyph &glyph)
+{
+    check_glyph(checker, glyph);
+    flush_group(checker);
+}
+
 void check_row_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
 {
     if (checker.first_row_line == 0) {
@@ -183,6 +194,25 @@ void check_row_line(font_checker &checker, const font_source &source, const sour
         checker.remark_warned = true;
 }
 
+// Any line but a row as nearly every row is.
+void check_unusual_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
+{
+    if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
+        check_dropped_bytes(line, checker.ready);
+        return;
+    }
+    if (source.group_dropped)
+        drop_group(checker, source, &line);
+    if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
+        checker.any_dot = true;
+    check_encoding(line, drawn, checker.file_name, checker.file_is_utf8, checker.group);
+    check_dropped_bytes(line, checker.group);
+    if (line.slot > 0)
+        check_row_line(checker, source, line, drawn);
+    if (source.glyph_completed)
+        complete_glyph(checker, source.glyph);
+}
+
 } // namespace
 
 void check_start(font_checker &checker, std::string_view file_name)
@@ -193,23 +223,14 @@ void check_start(font_checker &checker, std::string_view file_name)
 
 void check_line(font_checker &checker, const font_source &source, const source_line &line)
 {
-    if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
-        check_dropped_bytes(line, checker.ready);
+    bool drawn = row_is_drawn(line.text); // then the line is a row, which drops no glyph
+    if (drawn && checker.any_dot && checker.first_row_line != 0 && line.slot > 0 &&
+        is_plain_row(line, drawn, line.slot - 1)) {
+        if (source.glyph_completed)
+            complete_glyph(checker, source.glyph);
         return;
     }
-    if (source.group_dropped)
-        drop_group(checker, source, &line);
-    if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
-        checker.any_dot = true;
-    bool drawn = row_is_drawn(line.text);
-    check_encoding(line, drawn, checker.file_name, checker.file_is_utf8, checker.group);
-    check_dropped_bytes(line, checker.group);
-    if (line.slot > 0)
-        check_row_line(checker, source, line, drawn);
-    if (source.glyph_completed) {
-        check_glyph(checker, source.glyph);
-        flush_group(checker);
-    }
+    check_unusual_line(checker, source, line, drawn);
 }
 
 void check_end(font_checker &checker, const font_source &source, const source_line &last)

@@ -6,6 +6,7 @@
 
 #include "glyph_grouping.h"
 #include "hex_digits.h"
+#include "piece_copy.h"
 #include "row_packing.h"
 
 namespace {
@@ -57,8 +58,18 @@ void note_piece(source_line &line, const dos_line_notes &notes, std::size_t offs
     line.cut_at_nul = line.cut_at_nul || notes.cut_at_nul;
 }
 
-// Reads the rest of a line that comes in pieces into `text`.
-read_result read_pieces(font_source &source, source_line &line, std::string &text, dos_line piece)
+// A line's text into the string that keeps it. The rows of a font are
+// mostly of one length, so that the string's size rarely changes and the
+// copy, without a call, is all the work.
+void keep_text(std::string &text, std::string_view piece)
+{
+    text.resize(piece.size());
+    copy_piece(text.data(), piece);
+}
+
+// Reads the rest of a line that comes in pieces into `text`, up to its
+// last piece.
+read_result read_pieces(font_source &source, source_line &line, std::string &text, dos_line &piece)
 {
     while (piece.continues) {
         read_result got = dos_read_line_noted(source.in, piece);
@@ -67,7 +78,6 @@ read_result read_pieces(font_source &source, source_line &line, std::string &tex
         note_piece(line, source.in.notes, text.size());
         text += piece.text; // after a NUL, only the empty last piece comes
     }
-    line.has_lf = piece.has_lf;
     return read_result::line;
 }
 
@@ -84,13 +94,21 @@ read_result read_and_group(font_source &source, source_line &line)
     }
     // Every line but the last ends with an LF or at a NUL, whose line's LF
     // is dropped with its tail.
-    line = {};
+    // Each field set once, none zeroed first: a field read back from
+    // stores that overlap it waited for them.
+    const dos_line_notes &notes = source.in.notes;
+    line.text = {};
     line.number = source.lines_read + 1;
+    line.has_lf = false;
+    line.slot = 0;
+    line.crs_removed = notes.crs_removed;
+    line.first_cr_at = notes.first_cr_at;
+    line.cut_at_nul = notes.cut_at_nul;
     std::string &text = place_line(source, line, piece);
-    text.assign(piece.text);
-    note_piece(line, source.in.notes, 0);
-    if ((got = read_pieces(source, line, text, piece)) != read_result::line)
+    keep_text(text, piece.text);
+    if (piece.continues && (got = read_pieces(source, line, text, piece)) != read_result::line)
         return got;
+    line.has_lf = piece.has_lf;
     line.text = text;
     source.lines_read++;
     source.last_has_lf = line.has_lf;

@@ -42,10 +42,26 @@ inline bool drawn_cells(std::uint64_t bytes)
 
 // Whether the row's first sixteen bytes are eight cells each '＠' or '　',
 // as nearly every row of a font is: then it needs no walk.
-inline bool row_is_drawn(std::string_view text)
+inline bool row_is_drawn_portable(std::string_view text)
 {
     return text.size() >= 16 && drawn_cells(line_scan::load_le64(text.data())) &&
            drawn_cells(line_scan::load_le64(text.data() + 8));
+}
+
+// The same with SSE2: each cell, a 16-bit lane, compared with both.
+inline bool row_is_drawn(std::string_view text)
+{
+#if defined(__SSE2__)
+    if (text.size() < 16)
+        return false;
+    __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data()));
+    const __m128i dot = _mm_set1_epi16(static_cast<short>(0x9781)); // '＠', its lead byte first
+    const __m128i clear = _mm_set1_epi16(0x4081);                     // '　'
+    __m128i known = _mm_or_si128(_mm_cmpeq_epi16(cells, dot), _mm_cmpeq_epi16(cells, clear));
+    return _mm_movemask_epi8(known) == 0xFFFF;
+#else
+    return row_is_drawn_portable(text);
+#endif
 }
 
 // Whether the line is Shift-JIS at a glance: ASCII only from `from` on,

@@ -6,19 +6,13 @@
 
 namespace {
 
-constexpr std::size_t flush_at = 64 * 1024;
+constexpr std::size_t buffer_size = 64 * 1024;
 
-void flush_pending(text_output &out)
+void flush_buffer(text_output &out)
 {
-    if (!out.pending.empty() && !sink_write(out.sink, out.pending))
+    if (out.used > 0 && !sink_write(out.sink, {out.buffer.data(), out.used}))
         out.failed = true;
-    out.pending.clear();
-}
-
-void after_write(text_output &out)
-{
-    if (out.is_terminal || out.pending.size() >= flush_at)
-        flush_pending(out);
+    out.used = 0;
 }
 
 } // namespace
@@ -27,12 +21,41 @@ void text_open(text_output &out, int fd)
 {
     out.is_terminal = platform_is_terminal(fd);
     out.sink = console_sink(out.terminal, fd);
+    out.buffer.resize(buffer_size);
+}
+
+void text_put_beyond_room(text_output &out, std::string_view cp932)
+{
+    flush_buffer(out);
+    if (cp932.size() <= out.buffer.size())
+        text_put(out, cp932);
+    else if (!sink_write(out.sink, cp932))
+        out.failed = true;
+}
+
+void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    if (size > out.buffer.size() - out.used)
+        flush_buffer(out);
+    if (size > out.buffer.size()) {
+        for (std::string_view piece : pieces)
+            text_put(out, piece);
+        return;
+    }
+    char *to = out.buffer.data() + out.used;
+    for (std::string_view piece : pieces)
+        to = copy_piece(to, piece);
+    out.used += size;
 }
 
 void text_write(text_output &out, std::string_view cp932)
 {
-    out.pending += cp932;
-    after_write(out);
+    text_put(out, cp932);
+    if (out.is_terminal)
+        flush_buffer(out);
 }
 
 void text_write_name(text_output &out, std::string_view name)
@@ -41,14 +64,14 @@ void text_write_name(text_output &out, std::string_view name)
         text_write(out, name);
         return;
     }
-    flush_pending(out);
+    flush_buffer(out);
     if (!sink_write_verbatim(out.sink, name))
         out.failed = true;
 }
 
 bool text_close(text_output &out)
 {
-    flush_pending(out);
+    flush_buffer(out);
     if (!sink_finish(out.sink))
         out.failed = true;
     if (out.sink.terminal)

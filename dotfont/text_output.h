@@ -6,16 +6,21 @@
 #pragma once
 
 #include "console.h"
+#include "piece_copy.h"
 
-#include <string>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 struct text_output {
     utf8_console terminal;
     byte_sink sink;
     bool is_terminal = false;
     bool failed = false;
-    std::string pending;
+    std::vector<char> buffer; // of fixed size
+    std::size_t used = 0;
 };
 
 // Starts writing to descriptor fd. The stream must not move after it.
@@ -26,3 +31,23 @@ void text_write(text_output &out, std::string_view cp932);
 void text_write_name(text_output &out, std::string_view name);
 // False when any write failed.
 bool text_close(text_output &out);
+
+void text_put_beyond_room(text_output &out, std::string_view cp932);
+
+// Shift-JIS text, into the buffer alone: the pieces of one message are put
+// one after another and then shown by text_write of the last, without a
+// write to a terminal for each. Inline, a piece of known size is copied
+// without a call.
+inline void text_put(text_output &out, std::string_view cp932)
+{
+    if (cp932.size() > out.buffer.size() - out.used) {
+        text_put_beyond_room(out, cp932);
+        return;
+    }
+    std::memcpy(out.buffer.data() + out.used, cp932.data(), cp932.size());
+    out.used += cp932.size();
+}
+
+// The pieces of a message one after another, as text_put puts each, with
+// one check for room for all of them.
+void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces);

@@ -3,6 +3,7 @@
 // diagnostics listed, at their line and column, and nothing else.
 #include "font_checks.h"
 #include "font_text.h"
+#include "shift_jis.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,34 @@ TEST(CheckCases, EveryCaretIsOnItsLine)
     for (const check_case &c : cases)
         for (const diagnostic &d : check_font_bytes(c.font))
             EXPECT_LE(d.column, d.quoted.size() + 1) << c.what;
+}
+
+// The test that lets a row past the cell checks, in both its forms: each
+// cell '＠' or '　' and nothing else, a byte off in any place refused.
+TEST(CheckCases, DrawnRowsAreTheirCellsOnly)
+{
+    const std::string dots = sjis("＠　＠＠　　＠＠");
+    std::vector<std::pair<std::string, bool>> rows = {
+        {dots, true},
+        {dots + "; 7", true},
+        {sjis("　　　　　　　　"), true},
+        {dots.substr(0, 15), false},
+        {" " + dots, false},
+        {"@" + dots.substr(1), false},
+    };
+    for (std::size_t at = 0; at < 16; at++)
+        for (int change : {-1, 1, 0x80}) {
+            std::string row = dots;
+            row[at] = static_cast<char>(row[at] + change);
+            rows.push_back({row, false});
+        }
+    std::string swapped = dots;
+    std::swap(swapped[0], swapped[1]);
+    rows.push_back({swapped, false});
+    for (const auto &[row, drawn] : rows) {
+        EXPECT_EQ(row_is_drawn(row), drawn) << row;
+        EXPECT_EQ(row_is_drawn_portable(row), drawn) << row;
+    }
 }
 
 } // namespace

@@ -84,6 +84,46 @@ TEST(ImportRun, DrawnFontsInOtherEncodingsBecomeTheShiftJisSource)
     }
 }
 
+// The README's example glyph as a Linux editor saves it, in UTF-8 with LF
+// line ends.
+std::string readme_glyph_in_utf8()
+{
+    std::string readme = read_file(DOTASM_SOURCE_DIR "/README.md");
+    std::size_t from = readme.find("\n:41\n") + 1, to = readme.find("; 7\n", from) + 4;
+    return readme.substr(from, to - from);
+}
+
+// Both commands that dotfont check gives for a UTF-8 file make a font that
+// it passes and that dotasm converts to the same ANK8H.FNT, the glyph drawn.
+TEST(ImportRun, EitherFixThatCheckGivesForAUtf8FileWorks)
+{
+    scratch_dir dir;
+    std::string utf8 = readme_glyph_in_utf8();
+    write_file(dir.in_work("font.txt"), utf8);
+    program_run check = run_program(dir, DOTFONT_BINARY, {"check", "font.txt"});
+    EXPECT_EQ(check.status, 1);
+    std::string row_0 = utf8.substr(4, utf8.find('\n', 4) - 4);
+    EXPECT_EQ(check.errors, "font.txt:2:1: error: this file is UTF-8, not Shift-JIS: dotasm finds no '\x81\x97' in it "
+                            "and writes every row as clear; convert it first: iconv -f UTF-8 -t CP932 font.txt > "
+                            "font-sjis.txt, or dotfont import font.txt -o font-sjis.txt [-Wutf8]\n"
+                            " 2 | " + row_0 + "\n"
+                            "   | ^\n");
+
+    program_run import = run_dotfont(dir, {"font.txt", "-o", "font-sjis.txt"});
+    ASSERT_EQ(import.status, 0) << import.errors;
+    check = run_program(dir, DOTFONT_BINARY, {"check", "font-sjis.txt"});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.errors, "");
+    ASSERT_EQ(run_program(dir, DOTASM_BINARY, {"font-sjis.txt"}).status, 0);
+    std::string imported = read_file(dir.in_work("ANK8H.FNT"));
+
+    write_file(dir.in_work("font-iconv.txt"), sjis(utf8));
+    ASSERT_EQ(run_program(dir, DOTASM_BINARY, {"font-iconv.txt"}).status, 0);
+    EXPECT_EQ(imported, read_file(dir.in_work("ANK8H.FNT")));
+    std::vector<ank_glyph> drawn = {{":41", {0x1C, 0x22, 0x22, 0x22, 0x3E, 0x22, 0x22, 0x00}}};
+    EXPECT_EQ(ank_glyphs(imported), drawn);
+}
+
 TEST(ImportRun, CodesKanaAndMissingOptionsChooseTheGlyphs)
 {
     scratch_dir dir;
