@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copying the short pieces that messages and font lines are made of.
 #pragma once
 

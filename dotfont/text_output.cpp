@@ -60,7 +60,7 @@ void text_write(text_output &out, std::string_view cp932)
 
 void text_write_name(text_output &out, std::string_view name)
 {
-    if (out.sink.kind != sink_kind::utf8_terminal) { // nothing is converted
+    if (out.sink.kind != sink_kind::converted_console) { // nothing is converted
         text_write(out, name);
         return;
     }
@@ -75,6 +75,6 @@ bool text_close(text_output &out)
     if (!sink_finish(out.sink))
         out.failed = true;
     if (out.sink.terminal)
-        utf8_close(*out.sink.terminal);
+        converter_close(*out.sink.terminal);
     return !out.failed;
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 struct text_output {
-    utf8_console terminal;
+    console_converter terminal;
     byte_sink sink;
     bool is_terminal = false;
     bool failed = false;

@@ -130,7 +130,7 @@ int main(int argc, char **argv)
     std::set_new_handler(out_of_memory);
     platform_start();
     dos_output console;
-    utf8_console terminal;
+    console_converter terminal;
     dos_open(console, console_sink(terminal, console_descriptor), platform_is_terminal(console_descriptor));
     // Nothing on /dev/null needs building: the echo is a good part of a
     // conversion's work.

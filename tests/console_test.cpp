@@ -7,14 +7,14 @@
 namespace {
 
 struct utf8_terminal : testing::Test {
-    utf8_console console;
+    console_converter console;
     std::string screen;
-    void SetUp() override { ASSERT_TRUE(utf8_open(console, memory_sink(screen))); }
-    void TearDown() override { utf8_close(console); }
+    void SetUp() override { ASSERT_TRUE(converter_open(console, memory_sink(screen))); }
+    void TearDown() override { converter_close(console); }
     std::string convert(std::string_view cp932)
     {
         screen.clear();
-        EXPECT_TRUE(utf8_write(console, cp932));
+        EXPECT_TRUE(converter_write(console, cp932));
         return screen;
     }
 };
@@ -24,7 +24,7 @@ TEST_F(utf8_terminal, CharacterSplitAcrossWritesComesOutWhole)
     EXPECT_EQ(convert("\033[34m\x81"), "\033[34m");
     EXPECT_EQ(convert("\x97\r\n"), "＠\r\n");
     screen.clear();
-    EXPECT_TRUE(utf8_finish(console));
+    EXPECT_TRUE(converter_finish(console));
     EXPECT_EQ(screen, "");
 }
 
@@ -32,7 +32,7 @@ TEST_F(utf8_terminal, LeadByteAtTheVeryEndIsReplaced)
 {
     EXPECT_EQ(convert("a\x81"), "a");
     screen.clear();
-    EXPECT_TRUE(utf8_finish(console));
+    EXPECT_TRUE(converter_finish(console));
     EXPECT_EQ(screen, "\uFFFD");
 }
 

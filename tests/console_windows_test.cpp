@@ -38,7 +38,7 @@ class WindowsConsole : public testing::TestWithParam<conversion_case> {};
 TEST_P(WindowsConsole, ShowsWhatAUtf8TerminalShows)
 {
     const conversion_case &c = GetParam();
-    utf8_console console;
+    console_converter console;
     std::wstring screen;
     for (const std::string &write : c.writes)
         screen += utf16_of_cp932(console, write);
@@ -57,7 +57,7 @@ TEST(WindowsConsoleText, LongTextComesOutWhole)
         cp932 += i % 7 ? "\x81\x97" : "\xFF";
         expected += i % 7 ? L"＠" : L"\uFFFD";
     }
-    utf8_console console;
+    console_converter console;
     EXPECT_TRUE(utf16_of_cp932(console, cp932) == expected);
 }
 

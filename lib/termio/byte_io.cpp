@@ -19,8 +19,8 @@ long write_some(byte_sink &sink, std::string_view bytes)
     case sink_kind::memory:
         sink.memory->append(bytes);
         return static_cast<long>(bytes.size());
-    case sink_kind::utf8_terminal:
-        return utf8_write(*sink.terminal, bytes) ? static_cast<long>(bytes.size()) : -1;
+    case sink_kind::converted_console:
+        return converter_write(*sink.terminal, bytes) ? static_cast<long>(bytes.size()) : -1;
     }
     return -1;
 }
@@ -75,14 +75,14 @@ bool sink_write(byte_sink &sink, std::string_view bytes)
 
 bool sink_write_verbatim(byte_sink &sink, std::string_view bytes)
 {
-    if (sink.kind == sink_kind::utf8_terminal)
-        return utf8_write_verbatim(*sink.terminal, bytes);
+    if (sink.kind == sink_kind::converted_console)
+        return converter_write_verbatim(*sink.terminal, bytes);
     return sink_write(sink, bytes);
 }
 
 bool sink_finish(byte_sink &sink)
 {
-    return sink.kind != sink_kind::utf8_terminal || utf8_finish(*sink.terminal);
+    return sink.kind != sink_kind::converted_console || converter_finish(*sink.terminal);
 }
 
 bool sink_close(byte_sink &sink)
@@ -90,8 +90,8 @@ bool sink_close(byte_sink &sink)
     switch (sink.kind) {
     case sink_kind::descriptor:
         return platform_close(sink.fd);
-    case sink_kind::utf8_terminal:
-        utf8_close(*sink.terminal);
+    case sink_kind::converted_console:
+        converter_close(*sink.terminal);
         return sink_close(sink.terminal->out);
     case sink_kind::memory:
         return true;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct utf8_console;
+struct console_converter;
 
 enum class source_kind { descriptor, memory };
 
@@ -18,13 +18,13 @@ struct byte_source {
     std::string_view memory; // what is left of an in-memory source
 };
 
-enum class sink_kind { descriptor, memory, utf8_terminal };
+enum class sink_kind { descriptor, memory, converted_console };
 
 struct byte_sink {
     sink_kind kind = sink_kind::memory;
     int fd = -1;
     std::string *memory = nullptr;
-    utf8_console *terminal = nullptr;
+    console_converter *terminal = nullptr;
 };
 
 byte_source descriptor_source(int fd);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD"; // U+FFFD
 
-iconv_t converter_of(const utf8_console &terminal)
+iconv_t converter_of(const console_converter &terminal)
 {
     return static_cast<iconv_t>(terminal.converter);
 }
@@ -72,7 +72,7 @@ struct utf8_buffer {
     std::size_t room = sizeof bytes;
 };
 
-bool write_out(utf8_console &terminal, utf8_buffer &buffer)
+bool write_out(console_converter &terminal, utf8_buffer &buffer)
 {
     bool written = sink_write(terminal.out, {buffer.bytes, static_cast<std::size_t>(buffer.end - buffer.bytes)});
     buffer.end = buffer.bytes;
@@ -80,7 +80,7 @@ bool write_out(utf8_console &terminal, utf8_buffer &buffer)
     return written;
 }
 
-bool put_replacement(utf8_console &terminal, utf8_buffer &buffer)
+bool put_replacement(console_converter &terminal, utf8_buffer &buffer)
 {
     if (buffer.room < replacement.size() && !write_out(terminal, buffer))
         return false;
@@ -93,7 +93,7 @@ bool put_replacement(utf8_console &terminal, utf8_buffer &buffer)
 // Converts and writes `cp932`; a lead byte at its very end waits in
 // `pending`. Any error but the three that iconv documents for its input
 // and output ends the conversion.
-bool convert(utf8_console &terminal, std::string_view cp932)
+bool convert(console_converter &terminal, std::string_view cp932)
 {
     utf8_buffer buffer;
     char *from = const_cast<char *>(cp932.data());
@@ -122,29 +122,29 @@ bool convert(utf8_console &terminal, std::string_view cp932)
 
 } // namespace
 
-byte_sink console_sink(utf8_console &terminal, int fd)
+byte_sink console_sink(console_converter &terminal, int fd)
 {
     byte_sink direct = descriptor_sink(fd);
     if (!platform_is_terminal(fd))
         return direct;
     const char *set_locale = std::setlocale(LC_CTYPE, ""); // the character set the terminal expects
-    if (!locale_is_utf8(set_locale) || !utf8_open(terminal, direct))
+    if (!locale_is_utf8(set_locale) || !converter_open(terminal, direct))
         return direct;
-    return {sink_kind::utf8_terminal, -1, nullptr, &terminal};
+    return {sink_kind::converted_console, -1, nullptr, &terminal};
 }
 
-bool utf8_open(utf8_console &terminal, byte_sink out)
+bool converter_open(console_converter &terminal, byte_sink out)
 {
     iconv_t converter = iconv_open("UTF-8", "CP932");
     if (converter == reinterpret_cast<iconv_t>(-1))
         return false;
-    terminal = utf8_console{};
+    terminal = console_converter{};
     terminal.converter = converter;
     terminal.out = out;
     return true;
 }
 
-bool utf8_write(utf8_console &terminal, std::string_view cp932)
+bool converter_write(console_converter &terminal, std::string_view cp932)
 {
     while (terminal.has_pending && !cp932.empty()) {
         const char pair[2] = {terminal.pending, cp932.front()};
@@ -156,19 +156,19 @@ bool utf8_write(utf8_console &terminal, std::string_view cp932)
     return convert(terminal, cp932);
 }
 
-bool utf8_write_verbatim(utf8_console &terminal, std::string_view text)
+bool converter_write_verbatim(console_converter &terminal, std::string_view text)
 {
     return sink_write(terminal.out, text);
 }
 
-bool utf8_finish(utf8_console &terminal)
+bool converter_finish(console_converter &terminal)
 {
     bool unfinished = terminal.has_pending;
     terminal.has_pending = false;
     return !unfinished || sink_write(terminal.out, replacement);
 }
 
-void utf8_close(utf8_console &terminal)
+void converter_close(console_converter &terminal)
 {
     if (terminal.converter)
         iconv_close(converter_of(terminal));

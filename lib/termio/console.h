@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The console: Shift-JIS text shown on a terminal that expects UTF-8.
+// The console: Shift-JIS text shown on a terminal that expects another
+// encoding, UTF-8 on POSIX systems and UTF-16 on a Windows console.
 #pragma once
 
 #include "byte_io.h"
 
 #include <string_view>
 
-// Converts code page 932 to UTF-8 on its way to `out`.
-struct utf8_console {
-    void *converter = nullptr; // the iconv descriptor
+// Converts code page 932 to the terminal's encoding on its way to `out`.
+struct console_converter {
+    void *converter = nullptr; // the iconv descriptor; unused on Windows
     char pending = 0;          // a lead byte whose trail byte has not come yet
     bool has_pending = false;
     byte_sink out;
@@ -16,20 +17,20 @@ struct utf8_console {
 
 // Where the console's bytes go: through `terminal` when fd is a terminal
 // whose locale's character set is UTF-8, straight to fd otherwise.
-byte_sink console_sink(utf8_console &terminal, int fd);
+byte_sink console_sink(console_converter &terminal, int fd);
 
 // Prepares `terminal` to convert into `out`; false when the system cannot.
-bool utf8_open(utf8_console &terminal, byte_sink out);
+bool converter_open(console_converter &terminal, byte_sink out);
 
 // Converts and writes. A byte that begins no valid character becomes
 // U+FFFD and the conversion goes on with the next byte; a character split
 // between two writes comes out whole.
-bool utf8_write(utf8_console &terminal, std::string_view cp932);
+bool converter_write(console_converter &terminal, std::string_view cp932);
 
 // Writes text that is already in the terminal's own encoding, unconverted.
-bool utf8_write_verbatim(utf8_console &terminal, std::string_view text);
+bool converter_write_verbatim(console_converter &terminal, std::string_view text);
 
 // A character still unfinished at the end of the output becomes U+FFFD.
-bool utf8_finish(utf8_console &terminal);
+bool converter_finish(console_converter &terminal);
 
-void utf8_close(utf8_console &terminal);
+void converter_close(console_converter &terminal);

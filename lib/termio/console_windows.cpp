@@ -75,14 +75,14 @@ bool write_console(HANDLE console, std::wstring_view text)
     return true;
 }
 
-bool write_out(const utf8_console &terminal, std::wstring_view text)
+bool write_out(const console_converter &terminal, std::wstring_view text)
 {
     return write_console(reinterpret_cast<HANDLE>(_get_osfhandle(terminal.out.fd)), text);
 }
 
 } // namespace
 
-std::wstring utf16_of_cp932(utf8_console &console, std::string_view cp932)
+std::wstring utf16_of_cp932(console_converter &console, std::string_view cp932)
 {
     std::wstring out;
     if (console.has_pending && !cp932.empty()) {
@@ -101,42 +101,42 @@ std::wstring utf16_of_cp932(utf8_console &console, std::string_view cp932)
     return out;
 }
 
-byte_sink console_sink(utf8_console &terminal, int fd)
+byte_sink console_sink(console_converter &terminal, int fd)
 {
     byte_sink direct = descriptor_sink(fd);
-    if (!platform_is_terminal(fd) || !utf8_open(terminal, direct))
+    if (!platform_is_terminal(fd) || !converter_open(terminal, direct))
         return direct;
     byte_sink converted;
-    converted.kind = sink_kind::utf8_terminal;
+    converted.kind = sink_kind::converted_console;
     converted.terminal = &terminal;
     return converted;
 }
 
-bool utf8_open(utf8_console &terminal, byte_sink out)
+bool converter_open(console_converter &terminal, byte_sink out)
 {
-    terminal = utf8_console{};
+    terminal = console_converter{};
     terminal.out = out;
     return true;
 }
 
-bool utf8_write(utf8_console &terminal, std::string_view cp932)
+bool converter_write(console_converter &terminal, std::string_view cp932)
 {
     return write_out(terminal, utf16_of_cp932(terminal, cp932));
 }
 
 // A file name as typed: the platform layer gives it in UTF-8.
-bool utf8_write_verbatim(utf8_console &terminal, std::string_view text)
+bool converter_write_verbatim(console_converter &terminal, std::string_view text)
 {
     return write_out(terminal, utf16_of_utf8(text));
 }
 
-bool utf8_finish(utf8_console &terminal)
+bool converter_finish(console_converter &terminal)
 {
     bool unfinished = terminal.has_pending;
     terminal.has_pending = false;
     return !unfinished || write_out(terminal, {&replacement, 1});
 }
 
-void utf8_close(utf8_console &)
+void converter_close(console_converter &)
 {
 }

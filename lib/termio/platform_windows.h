@@ -23,4 +23,4 @@ bool identity_of(HANDLE file, bool wide_id, file_identity &id);
 // character becomes U+FFFD and the conversion goes on with the next byte; a
 // lead byte at the very end waits in the console's pending byte, so that a
 // character split between two writes comes out whole.
-std::wstring utf16_of_cp932(utf8_console &console, std::string_view cp932);
+std::wstring utf16_of_cp932(console_converter &console, std::string_view cp932);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dotfont's buffered output written to a file: every piece arrives whole and
 // in order, whatever its size and wherever the buffer fills; and the form of
 // a diagnostic in it.
