@@ -279,15 +279,23 @@ std::vector<diagnostic> check_font_bytes(std::string_view bytes)
     return std::move(checker.ready);
 }
 
-bool check_font_file(const std::string &path, std::vector<diagnostic> &diagnostics, std::string &error)
+int open_checked_source(const std::string &path, font_source &source, font_checker &checker, std::string &error)
 {
     int fd = open_source_file(path, error);
     if (fd < 0)
-        return false;
-    font_source source;
+        return -1;
     source_open(source, descriptor_source(fd));
-    font_checker checker;
     check_start(checker, path);
+    return fd;
+}
+
+bool check_font_file(const std::string &path, std::vector<diagnostic> &diagnostics, std::string &error)
+{
+    font_source source;
+    font_checker checker;
+    int fd = open_checked_source(path, source, checker, error);
+    if (fd < 0)
+        return false;
     bool read = check_all(source, checker);
     int read_errno = errno;
     close_source_file(source.in, fd);

@@ -136,13 +136,11 @@ void take_end(sheet_font &font, font_checker &checker, const font_source &source
 // False, with the reason, when the font source cannot be read.
 bool read_font(const std::string &path, sheet_font &font, std::string &error)
 {
-    int fd = open_source_file(path, error);
+    font_source source;
+    font_checker checker;
+    int fd = open_checked_source(path, source, checker, error);
     if (fd < 0)
         return false;
-    font_source source;
-    source_open(source, descriptor_source(fd));
-    font_checker checker;
-    check_start(checker, path);
     source_line line;
     read_result got;
     while ((got = read_source_line(source, line)) == read_result::line)
