@@ -17,8 +17,9 @@
 #include <iterator>
 #include <cstdint>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -311,17 +312,22 @@ TEST(Sheet, DashWritesToStandardOutput)
 }
 
 // A pipe named as FILE is written into, not replaced by a file renamed
-// over it: the same holds for a device such as /dev/null.
+// over it: the same holds for a device such as /dev/null. The small sheet
+// fits in the pipe, read once the run has ended.
 TEST(Sheet, PipeAsFileIsWrittenInPlace)
 {
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), framing_font());
     const std::string fifo = dir.in_work("sheet.png");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-    std::string received;
-    std::thread reader([&] { received = read_file(fifo); });
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     run_result run = run_dotfont(dir, {"sheet", "font.txt", "-o", "sheet.png"});
-    reader.join();
+    std::string received;
+    char buf[4096];
+    for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;)
+        received.append(buf, static_cast<std::size_t>(n));
+    close(reader);
     EXPECT_EQ(run.status, 0) << run.errors;
     struct stat st;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
