@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// dotfont sheet in a build without libpng, which Windows cross builds lack.
+// dotfont sheet in a build without libpng.
 #include "subcommands.h"
 #include "usage.h"
 
