@@ -39,7 +39,7 @@ constexpr std::string_view check_help =
     "Exit status: 0 when nothing was reported, 1 when something was, 2 for a usage\n"
     "error or a file that cannot be read.\n";
 
-constexpr std::array<option_spec, 4> check_options = {{
+constexpr std::array<option_rule, 4> check_options = {{
     {"", 'W', true},
     {"werror", 0, false},
     {"quiet", 'q', false},

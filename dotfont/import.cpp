@@ -63,7 +63,7 @@ struct import_options {
     placement_options placement;
 };
 
-constexpr std::array<option_spec, 9> import_option_specs = {{{"output", 'o', true},
+constexpr std::array<option_rule, 9> import_option_rules = {{{"output", 'o', true},
                                                               {"format", 0, true},
                                                               {"codes", 0, true},
                                                               {"all", 0, false},
@@ -112,7 +112,7 @@ std::optional<int> parse_options(int argc, char **argv, import_options &options)
 {
     option_parser parser = start_options(argc, argv);
     int sources = 0;
-    for (parsed_arg arg; (arg = next_arg(parser, import_option_specs)).kind != arg_kind::done;) {
+    for (parsed_arg arg; (arg = next_arg(parser, import_option_rules)).kind != arg_kind::done;) {
         if (arg.kind == arg_kind::error)
             return usage_error("import", arg.error);
         if (arg.kind == arg_kind::operand) {

@@ -25,7 +25,7 @@ constexpr std::string_view list_help =
     "\n"
     "  --help  show this help and exit\n";
 
-constexpr std::array<option_spec, 1> list_options = {{{"help", 0, false}}};
+constexpr std::array<option_rule, 1> list_options = {{{"help", 0, false}}};
 
 std::string glyph_entry(std::size_t position, const font_glyph &glyph)
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct option_spec {
+struct option_rule {
     std::string_view long_name; // without "--"; empty for none
     char short_name = 0;        // 0 for none
     bool takes_value = false;
@@ -26,7 +26,7 @@ enum class arg_kind { option, operand, done, error };
 
 struct parsed_arg {
     arg_kind kind = arg_kind::done;
-    const option_spec *option = nullptr; // for arg_kind::option
+    const option_rule *option = nullptr; // for arg_kind::option
     std::string_view value;              // the option's value, or the operand
     std::string error;                   // for arg_kind::error, e.g. "unknown option '--x'"
 };
@@ -34,4 +34,4 @@ struct parsed_arg {
 option_parser start_options(int argc, char **argv);
 
 // The next option or operand, in command-line order.
-parsed_arg next_arg(option_parser &parser, std::span<const option_spec> specs);
+parsed_arg next_arg(option_parser &parser, std::span<const option_rule> rules);

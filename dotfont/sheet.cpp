@@ -46,7 +46,7 @@ constexpr std::string_view sheet_help =
     "(a font without glyphs, a character of TEXT without a glyph), 2 for a usage\n"
     "error or a file that cannot be read or written.\n";
 
-constexpr std::array<option_spec, 4> sheet_options = {{
+constexpr std::array<option_rule, 4> sheet_options = {{
     {"output", 'o', true},
     {"scale", 0, true},
     {"text", 0, true},

@@ -40,7 +40,7 @@ constexpr std::string_view show_help =
     "all was shown, 1 when a CODE or a character of TEXT has no glyph, 2 for a usage\n"
     "error or a file that cannot be read.\n";
 
-constexpr std::array<option_spec, 3> show_options = {{
+constexpr std::array<option_rule, 3> show_options = {{
     {"style", 0, true},
     {"text", 0, true},
     {"help", 0, false},
