@@ -53,7 +53,7 @@ constexpr std::array<hex_entry, 256> hex_constants = [] {
 char *put_data_bytes(char *p, glyph_view font_buf)
 {
     char *start = std::copy(directive.begin(), directive.end(), p);
-    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++) {
+    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++) {
         std::memcpy(start, hex_constants[encode_row_simd(font_buf[row_ct].text)].data(), hex_entry_size);
         start += hex_constant_size + 1;
     }
@@ -65,7 +65,7 @@ char *put_data_bytes(char *p, glyph_view font_buf)
 std::size_t glyph_block_size(glyph_view font_buf)
 {
     std::size_t size = 2 + data_bytes_size + formatted_size(data_line_end, font_buf[0]);
-    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
+    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
         size += formatted_size(comment_line, font_buf[row_ct]);
     return size;
 }
@@ -75,7 +75,7 @@ std::size_t glyph_block_size(glyph_view font_buf)
 char *put_block(char *p, glyph_view font_buf)
 {
     p = put_plain(p, "\r\n");
-    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
+    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
         p = put_formatted(p, comment_line, {font_buf[row_ct].text, true});
     p = put_data_bytes(p, font_buf);
     return put_formatted(p, data_line_end, {font_buf[0].text, true});
@@ -88,7 +88,7 @@ void write_glyph(glyph_view font_buf, dos_output &fp_o)
     if (char *block = dos_block_begin(fp_o, glyph_block_size(font_buf)))
         return dos_block_end(fp_o, put_block(block, font_buf));
     dos_write(fp_o, "\n");
-    for (std::size_t row_ct = 1; row_ct <= 8; row_ct++)
+    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
         write_quoted(fp_o, comment_line, font_buf[row_ct]);
     char data_line[data_bytes_size + data_bytes_overhang];
     dos_write_plain(fp_o, {data_line, static_cast<std::size_t>(put_data_bytes(data_line, font_buf) - data_line)});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dos_output.h"
+#include "glyph_grouping.h"
 
 #include <array>
 #include <span>
@@ -11,8 +12,8 @@
 // Slot 0 holds a glyph's header line, slots 1 to 8 its rows from the top;
 // a short line is followed by readable bytes up to dos_short_line, as a
 // line slot gives it. Their has_lf is not read: every quoted line is ended.
-using glyph_lines = std::array<dos_line, 9>;
-using glyph_view = std::span<const dos_line, 9>;
+using glyph_lines = std::array<dos_line, glyph_slots>;
+using glyph_view = std::span<const dos_line, glyph_slots>;
 
 // Appends the glyph's block: an empty line, the eight rows quoted as
 // comments and the .DATA.B line with the header as its comment.

@@ -144,13 +144,8 @@ inline read_result dos_read_line(dos_input &in, dos_line &line)
 // usual line has nothing dropped.
 inline read_result dos_read_line_noted(dos_input &in, dos_line &line)
 {
-    dos_cursor cursor;
-    if (dos_cursor_of(in, cursor) && dos_take_usual_line(cursor, line)) {
-        dos_commit(in, cursor);
-        in.notes = {};
-        return read_result::line;
-    }
-    return dos_detail::read_line_slow(in, line);
+    in.notes = {};
+    return dos_read_line(in, line);
 }
 
 void dos_close(dos_input &in);

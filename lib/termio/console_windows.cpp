@@ -15,7 +15,6 @@
 namespace {
 
 constexpr wchar_t replacement = L'\uFFFD';
-constexpr UINT shift_jis = 932;
 
 bool is_lead_byte(unsigned char c)
 {
@@ -34,7 +33,7 @@ bool is_single_character(unsigned char c)
 bool append_character(const char *p, int length, std::wstring &to)
 {
     wchar_t wide[2];
-    int n = MultiByteToWideChar(shift_jis, MB_ERR_INVALID_CHARS, p, length, wide, 2);
+    int n = MultiByteToWideChar(shift_jis_code_page, MB_ERR_INVALID_CHARS, p, length, wide, 2);
     if (n <= 0)
         return false;
     to.append(wide, static_cast<std::size_t>(n));

@@ -110,12 +110,14 @@ bool takes_text_as_is(const char *codeset)
     return false;
 }
 
-bool convert_to_utf8(iconv_t converter, std::string_view text, std::string &utf8)
+// False where the conversion stops, `left` bytes before the end of `text`.
+bool convert_to_utf8(iconv_t converter, std::string_view text, std::string &utf8, std::size_t &left)
 {
     std::string in(text);
     utf8.assign(4 * text.size(), '\0'); // no character set's character needs more
     char *from = in.data(), *to = utf8.data();
-    std::size_t left = in.size(), room = utf8.size();
+    std::size_t room = utf8.size();
+    left = in.size();
     bool converted = iconv(converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1);
     utf8.resize(utf8.size() - room);
     return converted;
@@ -177,7 +179,8 @@ bool platform_text_as_utf8(std::string_view text, std::string &utf8)
         utf8 = text;
         return true;
     }
-    bool converted = convert_to_utf8(converter, text, utf8);
+    std::size_t left = 0;
+    bool converted = convert_to_utf8(converter, text, utf8, left);
     iconv_close(converter);
     return converted;
 }
@@ -189,13 +192,9 @@ bool platform_utf8_of(std::string_view text, platform_encoding from, std::string
         bad_at = std::string_view::npos;
         return false;
     }
-    std::string in(text);
-    utf8.assign(3 * text.size() + 4, '\0'); // a one-byte katakana is three in UTF-8
-    char *next = in.data(), *to = utf8.data();
-    std::size_t left = in.size(), room = utf8.size();
-    bool converted = iconv(converter, &next, &left, &to, &room) != static_cast<std::size_t>(-1);
+    std::size_t left = 0;
+    bool converted = convert_to_utf8(converter, text, utf8, left);
     iconv_close(converter);
-    utf8.resize(utf8.size() - room);
     bad_at = text.size() - left;
     return converted;
 }

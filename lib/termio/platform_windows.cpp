@@ -193,8 +193,6 @@ std::vector<platform_argument> platform_arguments(int, char **)
     return args;
 }
 
-constexpr UINT shift_jis_code_page = 932;
-
 namespace {
 
 // The offset of the first character of Shift-JIS `text` that code page 932

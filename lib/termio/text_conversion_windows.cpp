@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr UINT shift_jis = 932;
 
 std::string narrow(std::wstring_view text, UINT code_page)
 {
@@ -61,5 +60,5 @@ std::string utf8_of_utf16(std::wstring_view text)
 
 std::string shift_jis_of(std::wstring_view text)
 {
-    return narrow(one_unit_per_character(text), shift_jis);
+    return narrow(one_unit_per_character(text), shift_jis_code_page);
 }

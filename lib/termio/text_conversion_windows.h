@@ -3,8 +3,13 @@
 // system's wide calls, UTF-8 inside the program, Shift-JIS of the DOS texts.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
+
+// Shift-JIS, as Windows numbers it.
+inline constexpr UINT shift_jis_code_page = 932;
 
 // UTF-8 as UTF-16; empty when it is not UTF-8.
 std::wstring utf16_of_utf8(std::string_view utf8);
