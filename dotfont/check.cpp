@@ -95,15 +95,13 @@ void report_ready(font_checker &checker, const check_settings &settings, text_ou
 int check_file(const std::string &path, const check_settings &settings, text_output &err)
 {
     std::string error;
-    int fd = open_source_file(path, error);
+    font_source source;
+    font_checker checker;
+    int fd = open_checked_source(path, source, checker, error);
     if (fd < 0) {
         file_error(err, path, error);
         return exit_trouble;
     }
-    font_source source;
-    source_open(source, descriptor_source(fd));
-    font_checker checker;
-    check_start(checker, path);
     file_counts counts;
     source_line line;
     read_result got;

@@ -12,8 +12,6 @@
 #include "source_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -255,27 +253,16 @@ void check_end(font_checker &checker, const font_source &source, const source_li
                                               checker.first_row_text));
 }
 
-namespace {
-
-bool check_all(font_source &source, font_checker &checker)
-{
-    source_line line;
-    read_result got;
-    while ((got = read_source_line(source, line)) == read_result::line)
-        check_line(checker, source, line);
-    check_end(checker, source, line);
-    return got != read_result::read_error;
-}
-
-} // namespace
-
 std::vector<diagnostic> check_font_bytes(std::string_view bytes)
 {
     font_source source;
     source_open(source, memory_source(bytes));
     font_checker checker;
     check_start(checker, "font.txt");
-    check_all(source, checker);
+    source_line line;
+    while (read_source_line(source, line) == read_result::line)
+        check_line(checker, source, line);
+    check_end(checker, source, line);
     return std::move(checker.ready);
 }
 
@@ -287,20 +274,4 @@ int open_checked_source(const std::string &path, font_source &source, font_check
     source_open(source, descriptor_source(fd));
     check_start(checker, path);
     return fd;
-}
-
-bool check_font_file(const std::string &path, std::vector<diagnostic> &diagnostics, std::string &error)
-{
-    font_source source;
-    font_checker checker;
-    int fd = open_checked_source(path, source, checker, error);
-    if (fd < 0)
-        return false;
-    bool read = check_all(source, checker);
-    int read_errno = errno;
-    close_source_file(source.in, fd);
-    diagnostics = std::move(checker.ready);
-    if (!read)
-        error = std::strerror(read_errno);
-    return read;
 }

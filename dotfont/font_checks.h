@@ -37,10 +37,6 @@ void check_line(font_checker &checker, const font_source &source, const source_l
 // After the end of the input; `last` is the last line read.
 void check_end(font_checker &checker, const font_source &source, const source_line &last);
 
-// Every diagnostic for a font source, in the order dotfont check shows
-// them: for dotfont sheet, which frames the glyphs they point at, and for
-// the tests.
+// Every diagnostic for a font source in memory, in the order dotfont check
+// shows them: for the tests and the fuzzer.
 std::vector<diagnostic> check_font_bytes(std::string_view bytes);
-// The same for a file; false, with the reason in `error`, when it cannot
-// be read.
-bool check_font_file(const std::string &path, std::vector<diagnostic> &diagnostics, std::string &error);

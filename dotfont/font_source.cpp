@@ -113,12 +113,13 @@ read_result read_and_group(font_source &source, source_line &line)
     source.lines_read++;
     source.last_has_lf = line.has_lf;
     source.last_width = line.text.size();
-    if (line.kind != line_kind::blank && glyph_completed_at(line.slot)) {
-        finish_glyph(source.glyph);
-        source.glyph_completed = true;
-    }
-    if (line.kind != line_kind::blank)
+    if (line.kind != line_kind::blank) {
+        if (glyph_completed_at(line.slot)) {
+            finish_glyph(source.glyph);
+            source.glyph_completed = true;
+        }
         source.row_ct = slot_after(line.slot);
+    }
     return read_result::line;
 }
 

@@ -111,6 +111,14 @@ int parse(int argc, char **argv, sheet_settings &settings)
     return -1;
 }
 
+// The lines that the checks just reported on, for the frames.
+void keep_warned(sheet_font &font, font_checker &checker)
+{
+    for (const diagnostic &d : checker.ready)
+        font.warned_lines.push_back(d.line);
+    checker.ready.clear();
+}
+
 void take_line(sheet_font &font, font_checker &checker, const font_source &source, const source_line &line)
 {
     if (source.group_dropped)
@@ -118,9 +126,7 @@ void take_line(sheet_font &font, font_checker &checker, const font_source &sourc
     if (source.glyph_completed)
         font.glyphs.push_back({source.glyph.rows, source.glyph.code, source.glyph.line.front(), source.glyph.line.back()});
     check_line(checker, source, line);
-    for (const diagnostic &d : checker.ready)
-        font.warned_lines.push_back(d.line);
-    checker.ready.clear();
+    keep_warned(font, checker);
 }
 
 void take_end(sheet_font &font, font_checker &checker, const font_source &source, const source_line &last)
@@ -128,9 +134,7 @@ void take_end(sheet_font &font, font_checker &checker, const font_source &source
     if (source.group_dropped)
         font.dropped.push_back(source.dropped);
     check_end(checker, source, last);
-    for (const diagnostic &d : checker.ready)
-        font.warned_lines.push_back(d.line);
-    checker.ready.clear();
+    keep_warned(font, checker);
 }
 
 // False, with the reason, when the font source cannot be read.
