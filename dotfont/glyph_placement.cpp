@@ -13,6 +13,7 @@ constexpr int cell_size = 8;
 
 struct chosen_glyph {
     int code = 0;
+    std::uint32_t looked_up = 0;         // the font's code for it
     const bitmap_glyph *glyph = nullptr; // null for a code the font lacks
 };
 
@@ -73,7 +74,8 @@ std::vector<chosen_glyph> choose_glyphs(const bitmap_font &font, const placement
     if (options.codes.empty() && font.is_code_table) { // the table as it is
         for (const code_entry &entry : font.codes)
             if (entry.code <= 0xFF)
-                chosen.push_back({static_cast<int>(entry.code), &font.glyphs[entry.glyph]});
+                chosen.push_back({static_cast<int>(entry.code), lookup_code(font, static_cast<int>(entry.code), options.kana),
+                                  &font.glyphs[entry.glyph]});
         return chosen;
     }
     std::unordered_map<std::uint32_t, std::uint32_t> by_code;
@@ -82,7 +84,7 @@ std::vector<chosen_glyph> choose_glyphs(const bitmap_font &font, const placement
     for (int code : options.codes.empty() ? ank_codes() : options.codes) {
         std::uint32_t wanted = lookup_code(font, code, options.kana);
         auto found = wanted != 0 || !font.has_unicode_map ? by_code.find(wanted) : by_code.end();
-        chosen.push_back({code, found == by_code.end() ? nullptr : &font.glyphs[found->second]});
+        chosen.push_back({code, wanted, found == by_code.end() ? nullptr : &font.glyphs[found->second]});
     }
     return chosen;
 }
@@ -91,9 +93,8 @@ bool place_one(const bitmap_font &font, const placement_options &options, const 
                drawn_glyph &placed, std::string &error)
 {
     const bitmap_glyph &glyph = *chosen.glyph;
-    std::string name = glyph_name(font, chosen.code, lookup_code(font, chosen.code, options.kana));
     if ((glyph.width > cell_size || glyph.height > cell_size) && !options.crop) {
-        error = "the glyph of " + name + " is " + std::to_string(glyph.width) + "x" + std::to_string(glyph.height) +
+        error = "the glyph of " + glyph_name(font, chosen.code, chosen.looked_up) + " is " + std::to_string(glyph.width) + "x" + std::to_string(glyph.height) +
                 " dots, larger than the 8x8 cell (the file has " + strike_list(font) +
                 "); --crop keeps what falls inside the cell";
         return false;
@@ -108,7 +109,7 @@ bool place_one(const bitmap_font &font, const placement_options &options, const 
             if (column >= 0 && column < cell_size && row >= 0 && row < cell_size) {
                 placed.rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(1u << column);
             } else if (!options.crop) {
-                error = "the glyph of " + name + " has a dot outside the 8x8 cell, at column " +
+                error = "the glyph of " + glyph_name(font, chosen.code, chosen.looked_up) + " has a dot outside the 8x8 cell, at column " +
                         std::to_string(column) + " row " + std::to_string(row) +
                         "; --offset moves the glyphs, --crop drops what falls outside";
                 return false;

@@ -173,9 +173,10 @@ int run_import(int argc, char **argv)
         return *status;
     std::string bytes, error;
     if (source_status status = read_import_source(options.source, bytes, error); status != source_status::read) {
-        if (status == source_status::unreadable)
-            file_error(options.source, error);
-        return status == source_status::unreadable ? exit_trouble : source_error(options, error);
+        if (status != source_status::unreadable)
+            return source_error(options, error);
+        file_error(options.source, error);
+        return exit_trouble;
     }
     std::optional<font_format> format = options.format ? options.format : detect_format(bytes);
     if (!format)
