@@ -25,6 +25,9 @@ constexpr std::string_view main_help =
     "  show    draw the glyphs in the terminal, or a text set in the font\n"
     "  sheet   draw the glyphs as a PNG glyph sheet, with a text set in the font\n"
     "  import  write a font source from another bitmap font or from ANK8H.FNT\n"
+    "  export  write the glyphs as C, a ROM image, GNU as, BDF, PSF or .hex\n"
+    "  new     write a blank font source to draw in\n"
+    "  diff    draw the glyphs in which two fonts differ, side by side\n"
     "  help    show this help, or a subcommand's: dotfont help SUBCOMMAND\n"
     "\n"
     "  --help     show this help and exit\n"
@@ -56,9 +59,15 @@ int run_subcommand(std::string_view name, int argc, char **argv)
 #ifdef DOTFONT_IMPORT
     if (name == "import")
         return run_import(argc, argv);
+    if (name == "export")
+        return run_export(argc, argv);
+    if (name == "new")
+        return run_new(argc, argv);
+    if (name == "diff")
+        return run_diff(argc, argv);
 #else
-    if (name == "import")
-        return usage_error({}, "this dotfont is built without import, which needs FreeType and zlib");
+    if (name == "import" || name == "export" || name == "new" || name == "diff")
+        return usage_error({}, "this dotfont is built without " + std::string(name) + ", which needs FreeType and zlib");
 #endif
     return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
 }

@@ -7,4 +7,8 @@ int run_check(int argc, char **argv);
 int run_list(int argc, char **argv);
 int run_show(int argc, char **argv);
 int run_sheet(int argc, char **argv);
-int run_import(int argc, char **argv); // where built with FreeType and zlib
+// Where built with FreeType and zlib:
+int run_import(int argc, char **argv);
+int run_export(int argc, char **argv);
+int run_new(int argc, char **argv);
+int run_diff(int argc, char **argv);

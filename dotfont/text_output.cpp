@@ -69,6 +69,11 @@ void text_write_name(text_output &out, std::string_view name)
         out.failed = true;
 }
 
+void text_flush(text_output &out)
+{
+    flush_buffer(out);
+}
+
 bool text_close(text_output &out)
 {
     flush_buffer(out);

@@ -29,6 +29,8 @@ void text_open(text_output &out, int fd);
 void text_write(text_output &out, std::string_view cp932);
 // A file name as given, unconverted.
 void text_write_name(text_output &out, std::string_view name);
+// Writes what the buffer holds, before bytes that go to out.sink itself.
+void text_flush(text_output &out);
 // False when any write failed.
 bool text_close(text_output &out);
 
