@@ -165,36 +165,38 @@ TEST(Export, RomImageOfARangeIsTheListedRowsInCodeOrder)
     EXPECT_EQ(read_file(dir.in_work("ab.bin")), expected.substr(0x41 * 8, 16));
 }
 
-// Each assembler that Debian has, the old COFF one for H8 among them, takes
-// the GNU as source and puts the laid-out bytes in the named section.
+// Each assembler that Debian has, the old COFF one for H8 among them, and
+// the H8 one the suite builds where DOTFONT_TEST_H8300_TOOLS names its
+// folder, takes the GNU as source and puts the laid-out bytes in the named
+// section.
 TEST(Export, GasSourceAssemblesToTheGlyphBytes)
 {
     struct assembler {
-        const char *as, *objcopy;
+        std::string as, objcopy;
     };
-    int assembled = 0;
-    for (const assembler &tools : {assembler{"sh-elf-as", "sh-elf-objcopy"},
-                                   assembler{"h8300-hms-as", "h8300-hms-objcopy"}}) {
-        std::string as = program_path(tools.as), objcopy = program_path(tools.objcopy);
-        if (as.empty() || objcopy.empty())
-            continue;
+    std::vector<assembler> assemblers = {{program_path("sh-elf-as"), program_path("sh-elf-objcopy")},
+                                         {program_path("h8300-hms-as"), program_path("h8300-hms-objcopy")}};
+    if (const char *built = std::getenv("DOTFONT_TEST_H8300_TOOLS"))
+        assemblers = {{std::string(built) + "/h8300-elf-as", std::string(built) + "/h8300-elf-objcopy"}};
+    for (const assembler &tools : assemblers) {
+        ASSERT_TRUE(std::filesystem::exists(tools.as) && std::filesystem::exists(tools.objcopy))
+            << "the test command installs binutils-sh-elf and binutils-h8300-hms: " << tools.as;
         for (const layout_case &c : layout_cases()) {
             scratch_dir dir;
             write_file(dir.in_work("font.txt"), write_drawn_font({{0x41, asymmetric_rows}, {0x43, asymmetric_rows}}));
             std::vector<std::string> args = {"export", "-f", "gas", "--section", ".text", "font.txt", "-o", "font.s"};
             args.insert(args.end(), c.options.begin(), c.options.end());
             ASSERT_EQ(run_subcommand(dir, args).status, 0);
-            program_run as_run = run_program(dir, as.c_str(), {"font.s", "-o", "font.o"});
+            program_run as_run = run_program(dir, tools.as.c_str(), {"font.s", "-o", "font.o"});
             ASSERT_EQ(as_run.status, 0) << tools.as << ": " << as_run.errors;
             EXPECT_EQ(as_run.errors, "") << tools.as;
-            ASSERT_EQ(run_program(dir, objcopy.c_str(), {"-O", "binary", "-j", ".text", "font.o", "font.bin"}).status,
-                      0);
+            program_run copied =
+                run_program(dir, tools.objcopy.c_str(), {"-O", "binary", "-j", ".text", "font.o", "font.bin"});
+            ASSERT_EQ(copied.status, 0) << copied.errors;
             EXPECT_EQ(read_file(dir.in_work("font.bin")), as_bytes(c.bytes) + std::string(8, '\0') + as_bytes(c.bytes))
                 << tools.as << " " << joined(c.options);
         }
-        assembled++;
     }
-    EXPECT_GT(assembled, 0) << "the test command installs binutils-sh-elf";
 }
 
 // Fonts written by export and read back by import give the glyphs of the
