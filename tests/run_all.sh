@@ -35,6 +35,9 @@ packages+=(lintian unzip)
 # independently (pcf2bdf, psfgettable from kbd, bdf2psf).
 packages+=(libfreetype-dev zlib1g-dev console-setup-linux xfonts-base fonts-misaki fonts-terminus-otb xfonts-unifont unifont
   pcf2bdf kbd bdf2psf)
+# dotfont export: what reads its outputs back, bdftopcf, and the old COFF
+# assembler for H8 that Debian ships.
+packages+=(xfonts-utils binutils-h8300-hms)
 # The same command runs here as root and is shown otherwise: a fresh Debian
 # has no sudo, and without --no-install-recommends apt-get would install
 # several times as much.
