@@ -378,4 +378,28 @@ TEST(Diff, NamesTheCodesOfOneFontAloneAndReadsOtherFormats)
     EXPECT_EQ(run_subcommand(dir, {"diff", "a.txt", "missing.txt"}).status, 2);
 }
 
+// The text conversion that dotfont.1 gives, in a repository of its own:
+// git diff shows the changed row of the drawing.
+TEST(Diff, GitShowsAFontChangeAsPictures)
+{
+    std::string git = program_path("git");
+    ASSERT_FALSE(git.empty()) << "git clones this repository";
+    scratch_dir dir;
+    auto run_git = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"-c", "user.name=dotfont", "-c", "user.email=dotfont@localhost"});
+        program_run run = run_program(dir, git.c_str(), args);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return run;
+    };
+    run_git({"init", "-q"});
+    write_file(dir.in_work(".gitattributes"), "*.txt diff=dotfont\n");
+    run_git({"config", "diff.dotfont.textconv", "'" + std::string(DOTFONT_BINARY) + "' show --style=ascii"});
+    write_file(dir.in_work("font.txt"), write_drawn_font({{0x41, {}}}));
+    run_git({"add", "."});
+    run_git({"commit", "-q", "-m", "font"});
+    write_file(dir.in_work("font.txt"), write_drawn_font({{0x41, {0x00, 0x00, 0x00, 0x08}}}));
+    std::string diff = run_git({"diff", "--no-color"}).output;
+    EXPECT_NE(diff.find("\n-........\n+...#....\n"), std::string::npos) << diff;
+}
+
 } // namespace
