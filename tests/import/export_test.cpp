@@ -310,6 +310,11 @@ TEST(Export, GlyphsNoCodeCanHoldAreNamed)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "nocode.txt:1: warning: the header has no code: this glyph is not exported\n");
     EXPECT_EQ(run.output, "0043:0000000000000000\n");
+    write_file(dir.in_work("control.txt"), write_drawn_font({{0x0A, asymmetric_rows}, {0x41, {}}, {0x80, {}}}));
+    run = run_subcommand(dir, {"export", "-f", "hex", "control.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "control.txt: warning: no Unicode code point for 0x0A, 0x80: left out\n");
+    EXPECT_EQ(run.output, "0041:0000000000000000\n");
 }
 
 TEST(New, WritesTheBlankAnkSetThatDotasmConverts)
