@@ -23,9 +23,11 @@
 namespace {
 
 constexpr std::string_view import_help =
-    "Usage: dotfont import [options] SOURCE\n"
+    "Usage: dotfont import [options] SOURCE...\n"
     "Writes a font source for dotasm (Shift-JIS, CR LF, ':' and the code, eight rows\n"
     "of '\x81\x97' and '\x81\x40') from an existing font, to standard output or FILE.\n"
+    "From several SOURCEs, each code comes from the first that has it, and a note\n"
+    "names the codes each gave; the options apply to every SOURCE.\n"
     "\n"
     "SOURCE (\"-\" for standard input) is found from its content: PSF 1 and 2\n"
     "(.psf, .psf.gz), BDF, PCF (.pcf.gz), Windows FNT and FON, the bitmap strikes\n"
@@ -48,6 +50,9 @@ constexpr std::string_view import_help =
     "                       skip: it is left out\n"
     "      --offset=X,Y     move every glyph X dots right and Y dots down\n"
     "      --crop           drop the dots that fall outside the 8x8 cell\n"
+    "      --bit-order=ORDER, --layout=AXIS, --invert\n"
+    "                       with --format=raw: the dump's bytes as dotfont export\n"
+    "                       writes them (msb and rows by default)\n"
     "      --help           show this help\n"
     "\n"
     "Fonts without a Unicode map are read by their own byte codes (past 0x7F only\n"
@@ -57,13 +62,18 @@ constexpr std::string_view import_help =
     "error, unreadable or broken SOURCE, a glyph that does not fit).\n";
 
 struct import_options {
-    std::string source;
+    std::vector<std::string> sources;
     std::string output = "-";
     std::optional<font_format> format;
     placement_options placement;
+    byte_layout raw_layout = rom_layout;
+    bool raw_layout_given = false;
 };
 
-constexpr std::array<option_rule, 9> import_option_rules = {{{"output", 'o', true},
+constexpr std::array<option_rule, 12> import_option_rules = {{{"output", 'o', true},
+                                                              {"bit-order", 0, true},
+                                                              {"layout", 0, true},
+                                                              {"invert", 0, false},
                                                               {"format", 0, true},
                                                               {"codes", 0, true},
                                                               {"all", 0, false},
@@ -104,6 +114,13 @@ std::string take_option(std::string_view name, std::string_view value, import_op
         return "--offset takes X,Y in dots, as 0,1";
     else if (name == "crop")
         placement.crop = true;
+    else if (name == "bit-order" && !parse_bit_order(value, options.raw_layout))
+        return "--bit-order is lsb or msb";
+    else if (name == "layout" && !parse_byte_axis(value, options.raw_layout))
+        return "--layout is rows or columns";
+    else if (name == "invert")
+        options.raw_layout.inverted = true;
+    options.raw_layout_given = options.raw_layout_given || name == "bit-order" || name == "layout" || name == "invert";
     return {};
 }
 
@@ -111,30 +128,30 @@ std::string take_option(std::string_view name, std::string_view value, import_op
 std::optional<int> parse_options(int argc, char **argv, import_options &options)
 {
     option_parser parser = start_options(argc, argv);
-    int sources = 0;
     for (parsed_arg arg; (arg = next_arg(parser, import_option_rules)).kind != arg_kind::done;) {
         if (arg.kind == arg_kind::error)
             return usage_error("import", arg.error);
         if (arg.kind == arg_kind::operand) {
-            options.source = arg.value;
-            sources++;
+            options.sources.emplace_back(arg.value);
         } else if (arg.option->long_name == "help") {
             return print_help(import_help);
         } else if (std::string error = take_option(arg.option->long_name, arg.value, options); !error.empty()) {
             return usage_error("import", error);
         }
     }
-    if (sources != 1)
-        return usage_error("import", sources == 0 ? "no SOURCE given" : "one SOURCE at a time");
+    if (options.sources.empty())
+        return usage_error("import", "no SOURCE given");
+    if (options.raw_layout_given && options.format != font_format::raw)
+        return usage_error("import", "--bit-order, --layout and --invert are for --format=raw");
     return std::nullopt;
 }
 
 // "FILE: error: MESSAGE", as a compiler names a file it cannot take.
-int source_error(const import_options &options, const std::string &message)
+int source_error(const std::string &source, const std::string &message)
 {
     text_output err;
     text_open(err, 2);
-    text_write_name(err, options.source);
+    text_write_name(err, source);
     text_write(err, ": error: " + message + "\n");
     text_close(err);
     return exit_trouble;
@@ -148,20 +165,90 @@ void print_warning(text_output &err, const std::string &file, long line, const s
                         name + "]\n");
 }
 
-// The readers' warnings and the missing codes; whether there were any.
-bool report_warnings(const import_options &options, const bitmap_font &font, const placed_font &placed)
+// A font read, the glyphs placed from it, and the codes it gave.
+struct imported_font {
+    std::string source;
+    bitmap_font font;
+    placed_font placed;
+    std::vector<int> given;
+};
+
+// The readers' warnings, the missing codes and, from several sources, the
+// codes each gave; whether there were warnings.
+bool report_warnings(const import_options &options, const std::vector<imported_font> &fonts,
+                     const placed_font &placed)
 {
     text_output err;
     text_open(err, 2);
-    for (const read_warning &warning : font.warnings)
-        print_warning(err, options.source, warning.line, warning.message, warning.name);
+    bool warned = !placed.missing.empty();
+    for (const imported_font &font : fonts) {
+        for (const read_warning &warning : font.font.warnings)
+            print_warning(err, font.source, warning.line, warning.message, warning.name);
+        warned = warned || !font.font.warnings.empty();
+    }
     if (!placed.missing.empty())
-        print_warning(err, options.source, 0,
-                      "no glyph for " + code_ranges(placed.missing) + ": " +
-                          (options.placement.skip_missing ? "left out" : "written blank"),
+        print_warning(err, fonts.front().source, 0,
+                      "no glyph for " + code_ranges(placed.missing) + (fonts.size() > 1 ? " in any SOURCE" : "") +
+                          ": " + (options.placement.skip_missing ? "left out" : "written blank"),
                       "missing-glyph");
+    for (std::size_t i = 0; fonts.size() > 1 && i < fonts.size(); i++) {
+        const std::vector<int> &given = fonts[i].given;
+        text_write_name(err, fonts[i].source);
+        text_write(err, ": note: " + (given.empty() ? std::string("gave no glyph") : "gave " + code_ranges(given)) + "\n");
+    }
     text_close(err);
-    return !font.warnings.empty() || !placed.missing.empty();
+    return warned;
+}
+
+// The font read from `source` and placed; a status to exit with when it
+// cannot be.
+std::optional<int> import_font(const import_options &options, const placement_options &placement,
+                               imported_font &imported)
+{
+    const std::string &source = imported.source;
+    std::string bytes, error;
+    if (source_status status = read_import_source(source, bytes, error); status != source_status::read) {
+        if (status != source_status::unreadable)
+            return source_error(source, error);
+        file_error(source, error);
+        return exit_trouble;
+    }
+    std::optional<font_format> format = options.format ? options.format : detect_format(bytes);
+    if (!format)
+        return source_error(source, "not a font format that import knows from its content "
+                                    "(--format=raw reads an 8x8 ROM dump)");
+    bool read = *format == font_format::raw ? read_raw_laid_out(bytes, options.raw_layout, imported.font, error)
+                                            : read_font_as(*format, bytes, imported.font, error);
+    if (!read || !place_glyphs(imported.font, placement, imported.placed, error))
+        return source_error(source, error);
+    return std::nullopt;
+}
+
+// A font's glyph for `code`, or null.
+const drawn_glyph *glyph_of(const imported_font &font, int code)
+{
+    for (const drawn_glyph &glyph : font.placed.glyphs)
+        if (glyph.code == code)
+            return &glyph;
+    return nullptr;
+}
+
+// Each code from the first font that has a glyph for it, the fonts placed
+// with only the glyphs they have.
+placed_font first_glyph_of_each_code(std::vector<imported_font> &fonts, const placement_options &placement)
+{
+    placed_font merged;
+    for (int code : placement.codes.empty() ? ank_codes() : placement.codes) {
+        const drawn_glyph *found = nullptr;
+        for (std::size_t i = 0; i < fonts.size() && !found; i++)
+            if ((found = glyph_of(fonts[i], code)))
+                fonts[i].given.push_back(code);
+        if (!found)
+            merged.missing.push_back(code);
+        if (found || !placement.skip_missing)
+            merged.glyphs.push_back(found ? *found : drawn_glyph{code, {}});
+    }
+    return merged;
 }
 
 } // namespace
@@ -171,24 +258,18 @@ int run_import(int argc, char **argv)
     import_options options;
     if (std::optional<int> status = parse_options(argc, argv, options))
         return *status;
-    std::string bytes, error;
-    if (source_status status = read_import_source(options.source, bytes, error); status != source_status::read) {
-        if (status != source_status::unreadable)
-            return source_error(options, error);
-        file_error(options.source, error);
-        return exit_trouble;
+    bool several = options.sources.size() > 1;
+    placement_options placement = options.placement;
+    placement.skip_missing = placement.skip_missing || several;
+    std::vector<imported_font> fonts;
+    for (const std::string &source : options.sources) {
+        fonts.push_back({source, {}, {}, {}});
+        if (std::optional<int> status = import_font(options, placement, fonts.back()))
+            return *status;
     }
-    std::optional<font_format> format = options.format ? options.format : detect_format(bytes);
-    if (!format)
-        return source_error(options, "not a font format that import knows from its content "
-                                     "(--format=raw reads an 8x8 ROM dump)");
-    bitmap_font font;
-    if (!read_font_as(*format, bytes, font, error))
-        return source_error(options, error);
-    placed_font placed;
-    if (!place_glyphs(font, options.placement, placed, error))
-        return source_error(options, error);
-    bool warned = report_warnings(options, font, placed);
+    placed_font placed = several ? first_glyph_of_each_code(fonts, options.placement) : fonts.front().placed;
+    bool warned = report_warnings(options, fonts, placed);
+    std::string error;
     if (!write_whole_file(options.output, write_drawn_font(placed.glyphs), error)) {
         file_error(options.output, error);
         return exit_trouble;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Raw 8x8 ROM dumps: glyphs of eight bytes one after another, the code being
 // the index. Dumps of character ROMs hold the leftmost dot in the most
-// significant bit, as the shift registers that fed the screen took them.
+// significant bit, as the shift registers that fed the screen took them;
+// images made for other displays hold a byte a column, or the other order.
 #include "font_readers.h"
 
 namespace {
@@ -13,6 +14,11 @@ constexpr std::size_t least_glyphs = 256;
 
 bool read_raw(std::string_view bytes, bitmap_font &font, std::string &error)
 {
+    return read_raw_laid_out(bytes, rom_layout, font, error);
+}
+
+bool read_raw_laid_out(std::string_view bytes, const byte_layout &layout, bitmap_font &font, std::string &error)
+{
     if (bytes.size() < least_glyphs * glyph_size || bytes.size() % glyph_size != 0) {
         error = "a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has " +
                 std::to_string(bytes.size()) + " bytes";
@@ -23,8 +29,11 @@ bool read_raw(std::string_view bytes, bitmap_font &font, std::string &error)
         return false;
     font.glyphs.reserve(count);
     for (std::uint32_t i = 0; i < count; i++) {
-        auto rows = reinterpret_cast<const unsigned char *>(bytes.data() + i * glyph_size);
-        if (!add_glyph(font, glyph_from_msb_rows(rows, 8, 8), error) || !add_code(font, i, i, error))
+        glyph_rows laid_out;
+        for (std::size_t b = 0; b < glyph_size; b++)
+            laid_out[b] = static_cast<std::uint8_t>(bytes[i * glyph_size + b]);
+        glyph_rows rows = lay_out_glyph(rows_of_laid_out(laid_out, layout), rom_layout);
+        if (!add_glyph(font, glyph_from_msb_rows(rows.data(), 8, 8), error) || !add_code(font, i, i, error))
             return false;
     }
     font.ascent = 8;

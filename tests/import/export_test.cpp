@@ -214,6 +214,28 @@ TEST(Export, FontFormatsReadBackByImportAsTheSource)
     }
 }
 
+// A ROM image in each layout reads back through --format=raw given the
+// same layout.
+TEST(Export, RomImageReadsBackAsRawDumpInEveryLayout)
+{
+    for (const char *bit_order : {"--bit-order=lsb", "--bit-order=msb"})
+        for (const char *axis : {"--layout=rows", "--layout=columns"})
+            for (bool invert : {false, true}) {
+                std::vector<std::string> layout = {bit_order, axis};
+                if (invert)
+                    layout.push_back("--invert");
+                scratch_dir dir;
+                std::vector<std::string> out = {"export", "-f", "bin", "--range=00-FF", sample_path, "-o", "rom.bin"};
+                out.insert(out.end(), layout.begin(), layout.end());
+                ASSERT_EQ(run_subcommand(dir, out).status, 0);
+                std::vector<std::string> in = {"--format=raw", "rom.bin"};
+                in.insert(in.end(), layout.begin(), layout.end());
+                program_run back = run_dotfont(dir, in);
+                EXPECT_EQ(back.status, 0) << back.errors;
+                EXPECT_EQ(back.output, read_file(sample_path)) << joined(layout);
+            }
+}
+
 // "ENCODING 65" and its BITMAP rows, from pcf2bdf's text.
 std::map<int, std::vector<std::string>> bdf_bitmaps(const std::string &bdf)
 {
@@ -315,6 +337,40 @@ TEST(Export, GlyphsNoCodeCanHoldAreNamed)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "control.txt: warning: no Unicode code point for 0x0A, 0x80: left out\n");
     EXPECT_EQ(run.output, "0041:0000000000000000\n");
+}
+
+// ASCII from one font, katakana from another, in one command: each code
+// from the first source that has it, as each source alone gives it.
+TEST(ImportSeveral, EachCodeFromTheFirstSourceThatHasIt)
+{
+    const std::string clr = "/usr/share/fonts/X11/misc/clR8x8.pcf.gz";
+    const std::string misaki = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
+    ASSERT_TRUE(std::filesystem::exists(clr) && std::filesystem::exists(misaki))
+        << "the test command installs xfonts-base and fonts-misaki";
+    scratch_dir dir;
+    program_run ascii = run_dotfont(dir, {"--codes=20-7E", clr});
+    program_run kana = run_dotfont(dir, {"--codes=A1-DF", "--kana=full", misaki});
+    ASSERT_EQ(ascii.status, 0) << ascii.errors;
+    ASSERT_EQ(kana.status, 0) << kana.errors;
+    program_run both = run_dotfont(dir, {"--kana=full", clr, misaki, "-o", "font.txt"});
+    EXPECT_EQ(both.status, 0) << both.errors;
+    EXPECT_EQ(both.errors, clr + ": note: gave 0x20-0x7E\n" + misaki + ": note: gave 0xA1-0xDF\n");
+    EXPECT_EQ(read_file(dir.in_work("font.txt")), ascii.output.substr(0, ascii.output.size() - 1) + "\r\n" + kana.output);
+}
+
+TEST(ImportSeveral, CodesNoSourceHasAreNamedOnce)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("a.txt"), write_drawn_font({{0x41, asymmetric_rows}}));
+    write_file(dir.in_work("b.txt"), write_drawn_font({{0x41, {}}, {0x43, asymmetric_rows}}));
+    program_run run = run_dotfont(dir, {"--codes=41-43", "a.txt", "b.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "a.txt: warning: no glyph for 0x42 in any SOURCE: written blank [-Wmissing-glyph]\n"
+                          "a.txt: note: gave 0x41\nb.txt: note: gave 0x43\n");
+    EXPECT_EQ(run.output, write_drawn_font({{0x41, asymmetric_rows}, {0x42, {}}, {0x43, asymmetric_rows}}));
+    run = run_dotfont(dir, {"--codes=41-43", "a.txt", "missing.txt", "-o", "out.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.in_work("out.txt")));
 }
 
 TEST(New, WritesTheBlankAnkSetThatDotasmConverts)

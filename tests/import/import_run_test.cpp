@@ -197,7 +197,8 @@ TEST(ImportRun, UsageErrorsGiveExitTwoAndTheHelpExitZero)
     scratch_dir dir;
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "no SOURCE given"},
-        {{"a", "b"}, "one SOURCE at a time"},
+        {{"--layout=columns", "a"}, "--bit-order, --layout and --invert are for --format=raw"},
+        {{"--format=raw", "--bit-order=big", "a"}, "--bit-order is lsb or msb"},
         {{"--codes=20-", "a"}, "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF"},
         {{"--kana=wide", "a"}, "--kana is half or full"},
         {{"--missing=drop", "a"}, "--missing is blank or skip"},
