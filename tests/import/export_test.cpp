@@ -315,6 +315,23 @@ TEST(Export, RefusesWhatItCannotWrite)
     }
 }
 
+TEST(Export, BinaryFormatsAreNotWrittenToATerminal)
+{
+    for (const char *format : {"bin", "psf"}) {
+        scratch_dir dir;
+        write_file(dir.in_work("font.txt"), asymmetric_font());
+        run_result run = run_on_terminal(dir, DOTFONT_BINARY, {"export", "-f", format, "font.txt"}, "C.UTF-8");
+        EXPECT_EQ(run.status, 2) << format;
+        EXPECT_EQ(run.console, "dotfont export: a binary format is not written to a terminal: give -o FILE or redirect\n"
+                               "Try 'dotfont export --help'.\n")
+            << format;
+    }
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), asymmetric_font());
+    EXPECT_EQ(run_on_terminal(dir, DOTFONT_BINARY, {"export", "-f", "hex", "font.txt"}, "C.UTF-8").console,
+              "0041:80010000FF000000\n");
+}
+
 // A glyph whose header has no code, and a code's second glyph: each named,
 // the rest exported.
 TEST(Export, GlyphsNoCodeCanHoldAreNamed)
