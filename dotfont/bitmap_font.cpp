@@ -67,5 +67,6 @@ void finish_table(bitmap_font &font)
 {
     font.ascent = 8;
     font.is_code_table = true;
+    font.upper_half_is_jis = true; // the byte codes that dotasm reads
     font.strikes.push_back("8x8");
 }

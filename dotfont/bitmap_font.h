@@ -35,6 +35,11 @@ struct bitmap_font {
     std::vector<bitmap_glyph> glyphs;
     std::vector<code_entry> codes; // in the file's order; the first of a code counts
     bool has_unicode_map = false;
+    // Without one the font's byte codes count, and past 0x7F only where they
+    // are known to be JIS X 0201's: there other character sets (code pages,
+    // ISO 8859, KOI8) have letters where JIS X 0201 has the katakana.
+    bool upper_half_is_jis = false;
+    std::string character_set; // as the font names it, for messages; empty where it names none
     // A font source or ANK8H.FNT: a table of byte codes already, whose
     // glyphs are taken as they are, in their order, unless codes are chosen.
     bool is_code_table = false;

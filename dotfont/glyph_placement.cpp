@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int cell_size = 8;
+constexpr std::uint32_t ascii_last = 0x7F;
 
 struct chosen_glyph {
     int code = 0;
@@ -68,6 +69,29 @@ std::uint32_t lookup_code(const bitmap_font &font, int code, kana_form kana)
     return font.has_unicode_map ? ank_code_point(code, kana) : static_cast<std::uint32_t>(code);
 }
 
+// Whether the font's glyph of `looked_up` shows the character wanted: 0
+// is no character of a Unicode map, and a font of byte codes that are not
+// JIS X 0201's has other characters past 0x7F.
+bool shows_wanted(const bitmap_font &font, std::uint32_t looked_up)
+{
+    if (font.has_unicode_map)
+        return looked_up != 0;
+    return looked_up <= ascii_last || font.upper_half_is_jis;
+}
+
+// Why the glyphs of a font of byte codes are not taken past 0x7F, for the
+// warning of a code missed so; empty for any other missing code.
+std::string why_missing(const bitmap_font &font, const chosen_glyph &chosen)
+{
+    if (font.has_unicode_map || shows_wanted(font, chosen.looked_up))
+        return {};
+    if (font.character_set.empty())
+        return "the font has no Unicode table and no character set known to be JIS X 0201, so its glyphs past "
+               "0x7F are not taken";
+    return "the font's character set is " + font.character_set +
+           ", not JIS X 0201, so its glyphs past 0x7F are not taken";
+}
+
 std::vector<chosen_glyph> choose_glyphs(const bitmap_font &font, const placement_options &options)
 {
     std::vector<chosen_glyph> chosen;
@@ -83,7 +107,7 @@ std::vector<chosen_glyph> choose_glyphs(const bitmap_font &font, const placement
         by_code.emplace(entry.code, entry.glyph);
     for (int code : options.codes.empty() ? ank_codes() : options.codes) {
         std::uint32_t wanted = lookup_code(font, code, options.kana);
-        auto found = wanted != 0 || !font.has_unicode_map ? by_code.find(wanted) : by_code.end();
+        auto found = shows_wanted(font, wanted) ? by_code.find(wanted) : by_code.end();
         chosen.push_back({code, wanted, found == by_code.end() ? nullptr : &font.glyphs[found->second]});
     }
     return chosen;
@@ -171,6 +195,8 @@ bool place_glyphs(const bitmap_font &font, const placement_options &options, pla
 {
     for (const chosen_glyph &chosen : choose_glyphs(font, options)) {
         if (!chosen.glyph) {
+            if (placed.why_missing.empty())
+                placed.why_missing = why_missing(font, chosen);
             placed.missing.push_back(chosen.code);
             if (!options.skip_missing)
                 placed.glyphs.push_back({chosen.code, {}});

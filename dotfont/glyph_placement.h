@@ -22,6 +22,7 @@ struct placement_options {
 struct placed_font {
     std::vector<drawn_glyph> glyphs;
     std::vector<int> missing; // the codes the font has no glyph for
+    std::string why_missing;  // for some of them, when the font tells why; else empty
 };
 
 // The ANK set: 0x20-0x7E, then 0xA1-0xDF.

@@ -55,9 +55,11 @@ constexpr std::string_view import_help =
     "                       writes them (msb and rows by default)\n"
     "      --help           show this help\n"
     "\n"
-    "Fonts without a Unicode map are read by their own byte codes (past 0x7F only\n"
-    "for the JIS X 0201 character set). ANK8H.FNT and drawn fonts keep their\n"
-    "glyphs in their order unless --codes or --all is given.\n"
+    "Fonts without a Unicode map are read by their own byte codes, past 0x7F only\n"
+    "where they say they are JIS X 0201 (a BDF or PCF registry or XLFD name of\n"
+    "JISX0201, a Windows font of code page 932); FONTX2 and raw dumps are taken\n"
+    "as JIS X 0201. ANK8H.FNT and drawn fonts keep their glyphs in their order\n"
+    "unless --codes or --all is given.\n"
     "Exit status: 0 written, 1 written with warnings, 2 nothing written (usage\n"
     "error, unreadable or broken SOURCE, a glyph that does not fit).\n";
 
@@ -173,6 +175,12 @@ struct imported_font {
     std::vector<int> given;
 };
 
+// "; WHY", for the text of a missing code or a note; empty without a reason.
+std::string reason(const std::string &why)
+{
+    return why.empty() ? why : "; " + why;
+}
+
 // The readers' warnings, the missing codes and, from several sources, the
 // codes each gave; whether there were warnings.
 bool report_warnings(const import_options &options, const std::vector<imported_font> &fonts,
@@ -189,12 +197,14 @@ bool report_warnings(const import_options &options, const std::vector<imported_f
     if (!placed.missing.empty())
         print_warning(err, fonts.front().source, 0,
                       "no glyph for " + code_ranges(placed.missing) + (fonts.size() > 1 ? " in any SOURCE" : "") +
-                          ": " + (options.placement.skip_missing ? "left out" : "written blank"),
+                          ": " + (options.placement.skip_missing ? "left out" : "written blank") +
+                          reason(placed.why_missing),
                       "missing-glyph");
     for (std::size_t i = 0; fonts.size() > 1 && i < fonts.size(); i++) {
         const std::vector<int> &given = fonts[i].given;
         text_write_name(err, fonts[i].source);
-        text_write(err, ": note: " + (given.empty() ? std::string("gave no glyph") : "gave " + code_ranges(given)) + "\n");
+        text_write(err, ": note: " + (given.empty() ? std::string("gave no glyph") : "gave " + code_ranges(given)) +
+                            reason(fonts[i].placed.why_missing) + "\n");
     }
     text_close(err);
     return warned;

@@ -42,6 +42,7 @@ bool read_fontx(std::string_view bytes, bitmap_font &font, std::string &error)
             return false;
     }
     font.ascent = height;
+    font.upper_half_is_jis = true; // a single-byte FONTX2 is the ANK set of DOS/V
     font.strikes.push_back(std::to_string(width) + "x" + std::to_string(height));
     return true;
 }

@@ -5,13 +5,16 @@
 // it), and every glyph is rendered as 1-bit rows.
 #include "font_readers.h"
 
+#include "text_lines.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_WINFONTS_H
 
+#include <cctype>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -71,39 +74,89 @@ bool glyph_from_bitmap(const FT_GlyphSlot slot, bitmap_glyph &glyph)
     return true;
 }
 
-// A Unicode map where the font has one; else its first map, read by the
-// font's own byte codes (a JIS X 0201 PCF, a Windows FNT).
-bool choose_charmap(FT_Face face, bitmap_font &font)
+// Whether a BDF or PCF character set registry is JIS X 0201's
+// ("JISX0201.1976", in either case).
+bool is_jis_registry(std::string_view registry)
 {
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+    constexpr std::string_view jis = "jisx0201";
+    if (registry.size() < jis.size())
+        return false;
+    for (std::size_t i = 0; i < jis.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(registry[i])) != jis[i])
+            return false;
+    return true;
+}
+
+// The registry of an XLFD font name ("-misc-fixed-...-JISX0201.1976-0"):
+// its last field but one.
+std::string_view xlfd_registry(std::string_view name)
+{
+    std::size_t last = name.rfind('-');
+    if (last == 0 || last == std::string_view::npos)
+        return {};
+    std::size_t before = name.rfind('-', last - 1);
+    return before == std::string_view::npos ? std::string_view{} : name.substr(before + 1, last - before - 1);
+}
+
+// The XLFD name of a BDF or PCF font: PCF keeps it as its FONT property,
+// BDF on a FONT line of its own, which FreeType does not pass on.
+std::string xlfd_name(FT_Face face, std::string_view bytes)
+{
+    BDF_PropertyRec name;
+    if (FT_Get_BDF_Property(face, "FONT", &name) == 0 && name.type == BDF_PROPERTY_TYPE_ATOM && name.u.atom)
+        return name.u.atom;
+    text_lines lines{bytes.starts_with("STARTFONT") ? bytes : std::string_view{}};
+    for (std::string_view line; next_line(lines, line) && !line.starts_with("STARTCHAR");)
+        if (line.starts_with("FONT "))
+            return std::string(line.substr(5));
+    return {};
+}
+
+// Whether a BDF or PCF font says it is JIS X 0201: by its CHARSET_REGISTRY,
+// or by its XLFD name alone, as some do whose properties say ISO 8859-1
+// (for which FreeType makes a Unicode map of their byte codes).
+bool bdf_says_jis(FT_Face face, std::string_view bytes, const char *registry)
+{
+    return (registry && is_jis_registry(registry)) || is_jis_registry(xlfd_registry(xlfd_name(face, bytes)));
+}
+
+// What a BDF, PCF or Windows FNT font says of its character set; other
+// formats say nothing of one beside their maps.
+void read_character_set(FT_Face face, std::string_view bytes, bitmap_font &font)
+{
+    const char *encoding = nullptr, *registry = nullptr;
+    FT_WinFNT_HeaderRec header;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0) {
+        font.upper_half_is_jis = bdf_says_jis(face, bytes, registry);
+        if (registry)
+            font.character_set = std::string(registry) + (encoding ? "-" + std::string(encoding) : "");
+    } else if (FT_Get_WinFNT_Header(face, &header) == 0) {
+        font.upper_half_is_jis = header.charset == FT_WinFNT_ID_CP932;
+        font.character_set = "Windows character set " + std::to_string(header.charset);
+    }
+}
+
+// A Unicode map where the font has one and does not say it is JIS X 0201;
+// else a Shift-JIS map, whose single bytes are JIS X 0201's; else the
+// font's first map, read by its byte codes.
+bool choose_charmap(FT_Face face, std::string_view bytes, bitmap_font &font)
+{
+    read_character_set(face, bytes, font);
+    if (!font.upper_half_is_jis && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
         font.has_unicode_map = true;
+        return true;
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_SJIS) == 0) {
+        font.upper_half_is_jis = true;
         return true;
     }
     return face->num_charmaps > 0 && FT_Set_Charmap(face, face->charmaps[0]) == 0;
 }
 
-// Whether the byte codes of a font without a Unicode map are those of JIS
-// X 0201 past 0x7F too. Below 0x80 the character sets of such fonts agree
-// with ASCII; above it a Latin or Cyrillic set (ISO 8859, KOI8) has letters
-// where JIS X 0201 has katakana, which must not take their place.
-bool has_jis_upper_half(FT_Face face)
-{
-    const char *encoding = nullptr, *registry = nullptr;
-    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0)
-        return registry && std::strncmp(registry, "JISX0201", 8) == 0;
-    FT_WinFNT_HeaderRec header;
-    if (FT_Get_WinFNT_Header(face, &header) == 0)
-        return header.charset == FT_WinFNT_ID_CP932;
-    return true; // no character set to tell: the codes as they are
-}
-
 bool read_glyphs(FT_Face face, bitmap_font &font, std::string &error)
 {
     FT_UInt index = 0;
-    FT_ULong code_limit = font.has_unicode_map || has_jis_upper_half(face) ? ~FT_ULong{0} : 0x7F;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
-        if (code > code_limit)
-            continue;
         bitmap_glyph glyph;
         if (FT_Load_Glyph(face, index, mono_load_flags) != 0) {
             error = "FreeType cannot render glyph " + std::to_string(index) + " as a 1-bit bitmap";
@@ -123,7 +176,7 @@ bool read_glyphs(FT_Face face, bitmap_font &font, std::string &error)
     return true;
 }
 
-bool read_face(FT_Face face, bitmap_font &font, std::string &error)
+bool read_face(FT_Face face, std::string_view bytes, bitmap_font &font, std::string &error)
 {
     list_strikes(face, font);
     if (face->num_fixed_sizes == 0) {
@@ -136,7 +189,7 @@ bool read_face(FT_Face face, bitmap_font &font, std::string &error)
         return false;
     }
     font.ascent = pixels(face->size->metrics.ascender);
-    if (!choose_charmap(face, font)) {
+    if (!choose_charmap(face, bytes, font)) {
         error = "no character map: no glyph has a code";
         return false;
     }
@@ -158,7 +211,7 @@ bool read_freetype(std::string_view bytes, bitmap_font &font, std::string &error
                            static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
         error = "not a font file that FreeType reads (BDF, PCF, FNT, FON, TrueType, OpenType)";
     } else {
-        read = read_face(face, font, error);
+        read = read_face(face, bytes, font, error);
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);

@@ -37,6 +37,9 @@ bool read_raw_laid_out(std::string_view bytes, const byte_layout &layout, bitmap
             return false;
     }
     font.ascent = 8;
+    // Read only when named: the dump of the machine's own character ROM,
+    // taken by its byte codes throughout.
+    font.upper_half_is_jis = true;
     font.strikes.push_back("8x8");
     return true;
 }

@@ -33,8 +33,8 @@ packages+=(lintian unzip)
 # dotfont import: the libraries it reads fonts with, the real fonts that its
 # tests import, and the programs that read those fonts for the tests
 # independently (pcf2bdf, psfgettable from kbd, bdf2psf).
-packages+=(libfreetype-dev zlib1g-dev console-setup-linux xfonts-base fonts-misaki fonts-terminus-otb xfonts-unifont unifont
-  pcf2bdf kbd bdf2psf)
+packages+=(libfreetype-dev zlib1g-dev console-setup-linux console-data xfonts-base xfonts-mplus fonts-misaki
+  fonts-terminus-otb xfonts-unifont unifont pcf2bdf kbd bdf2psf)
 # dotfont export: what reads its outputs back, bdftopcf, and the old COFF
 # assembler for H8 that Debian ships.
 packages+=(xfonts-utils binutils-h8300-hms)

@@ -137,6 +137,7 @@ TEST(GlyphPlacement, FontWithoutUnicodeMapIsReadByByteCodes)
 {
     bitmap_font font = unicode_font({{0xB1, drawn({"#"}, 0, 6)}, {0x41, drawn({".#"}, 0, 6)}}, 6);
     font.has_unicode_map = false;
+    font.upper_half_is_jis = true;
     placement_options options;
     options.codes = {0xB1, 0x41};
     options.kana = kana_form::full_width; // no meaning without a map

@@ -306,7 +306,9 @@ TEST(ImportRun, WindowsFntByItsByteCodes)
     EXPECT_EQ(japanese.output, expected_fnt_import(true));
     program_run latin = run_dotfont(dir, {"latin.fnt"});
     EXPECT_EQ(latin.status, 1);
-    EXPECT_EQ(latin.errors, "latin.fnt: warning: no glyph for 0xA1-0xDF: written blank [-Wmissing-glyph]\n");
+    EXPECT_EQ(latin.errors, "latin.fnt: warning: no glyph for 0xA1-0xDF: written blank; the font's character set "
+                            "is Windows character set 0, not JIS X 0201, so its glyphs past 0x7F are not taken "
+                            "[-Wmissing-glyph]\n");
     EXPECT_EQ(latin.output, expected_fnt_import(false));
 }
 

@@ -156,16 +156,58 @@ TEST(RealFonts, PcfFontsOfEightRowsOrFewerGiveTheirBitmaps)
 }
 
 // A JIS X 0201 font has no Unicode map: its katakana come by their byte
-// codes. Its glyphs are 14 rows high, so they are raised and cropped.
-TEST(RealFonts, JisX0201PcfIsReadByByteCodes)
+// codes, whether its CHARSET_REGISTRY says JIS X 0201 (in either case) or
+// only its XLFD name does, its properties saying ISO 8859-1. The same font
+// as BDF, from pcf2bdf, gives the same. Its glyphs are taller than 8 rows,
+// so they are raised and cropped.
+TEST(RealFonts, JisX0201PcfAndBdfAreReadByByteCodes)
 {
-    std::string font = misc_fonts + "7x14-JISX0201.1976-0.pcf.gz";
-    program_run import;
-    std::vector<ank_glyph> glyphs = import_and_assemble(font, {"--offset=0,-4", "--crop"}, import);
-    EXPECT_EQ(import.status, 0) << import.errors; // every ANK code is there
-    EXPECT_EQ(glyphs, expected_ank(pcf_glyphs(font, 4, true), font_codes::byte_codes));
-    ASSERT_EQ(glyphs.size(), 158u);
-    EXPECT_NE(glyphs[0xB1 - 0xA1 + 95].rows, (std::array<std::uint8_t, 8>{})); // 'ｱ' has dots
+    const std::pair<const char *, int> fonts[] = {
+        {"7x14-JISX0201.1976-0", 4},      {"mplus_j10r-jisx0201", 1}, {"mplus_j10b-jisx0201", 1},
+        {"mplus_h10b-jisx0201", 1},       {"mplus_h10r-jisx0201", 1}, {"mplus_f12r-jisx0201", 3},
+        {"mplus_f12b-jisx0201", 3},       {"mplus_h12r-jisx0201", 3}, {"mplus_h12b-jisx0201", 3}};
+    for (const auto &[name, raise] : fonts) {
+        scratch_dir dir;
+        std::string pcf = misc_fonts + name + ".pcf.gz", bdf = dir.in_work("font.bdf");
+        shell("pcf2bdf -o '" + bdf + "' '" + pcf + "'");
+        glyph_table glyphs = bdf_glyphs(read_file(bdf), raise, true);
+        ASSERT_NE(glyphs[0xB1], (std::array<std::uint8_t, 8>{})) << name; // 'ｱ' has dots in the cell
+        std::vector<ank_glyph> expected = expected_ank(glyphs, font_codes::byte_codes);
+        for (const std::string &font : {pcf, bdf}) {
+            program_run import;
+            std::vector<ank_glyph> got = import_and_assemble(font, {"--offset=0,-" + std::to_string(raise), "--crop"},
+                                                             import);
+            EXPECT_EQ(import.status, 0) << font << ": " << import.errors; // every ANK code is there
+            EXPECT_EQ(got, expected) << font;
+        }
+    }
+}
+
+// Console fonts without a Unicode table, psfgettable finding no character
+// for any glyph: their glyphs past 0x7F are a code page's letters and
+// lines, never taken for katakana. ASCII comes by position.
+TEST(RealFonts, ConsolePsfWithoutUnicodeTableGivesAsciiAndNoKatakana)
+{
+    for (const char *name : {"cp850-8x8", "cp865-8x8", "alt-8x8", "koi8-8x8", "koi8r-8x8", "gr737-8x8", "gr8x8",
+                             "iso01a-8x8", "lat2-08", "lat9-08"}) {
+        scratch_dir dir;
+        std::string gz = std::string("/usr/share/consolefonts/") + name + ".psf.gz";
+        std::string plain = dir.in_work("font.psf");
+        write_file(plain, gunzip(gz));
+        EXPECT_TRUE(psf1_glyphs(plain).empty()) << name << " has a Unicode table";
+        std::string bytes = read_file(plain);
+        ASSERT_EQ(bytes.substr(0, 4), std::string("\x36\x04\x00\x08", 4)) << name; // 256 glyphs of 8 rows
+        glyph_table ascii;
+        for (std::uint32_t code = 0x20; code <= 0x7E; code++)
+            for (std::size_t r = 0; r < 8; r++)
+                ascii[code][r] = lsb_first(static_cast<unsigned char>(bytes[4 + code * 8 + r]));
+        program_run import;
+        EXPECT_EQ(import_and_assemble(gz, {}, import), expected_ank(ascii, font_codes::byte_codes)) << name;
+        EXPECT_EQ(import.status, 1) << name;
+        EXPECT_EQ(import.errors, gz + ": warning: no glyph for 0xA1-0xDF: written blank; the font has no Unicode "
+                                      "table and no character set known to be JIS X 0201, so its glyphs past 0x7F "
+                                      "are not taken [-Wmissing-glyph]\n");
+    }
 }
 
 // A Latin or Cyrillic PCF has no Unicode map either, but its upper half is
@@ -173,7 +215,8 @@ TEST(RealFonts, JisX0201PcfIsReadByByteCodes)
 // are missing.
 TEST(RealFonts, LatinAndCyrillicPcfGiveAsciiAndNoLettersForKatakana)
 {
-    for (const char *name : {"5x8-ISO8859-2", "5x8-KOI8-R", "4x6-ISO8859-5"}) {
+    for (auto [name, character_set] : {std::pair{"5x8-ISO8859-2", "ISO8859-2"}, std::pair{"5x8-KOI8-R", "KOI8-R"},
+                                        std::pair{"4x6-ISO8859-5", "ISO8859-5"}}) {
         std::string font = misc_fonts + name + ".pcf.gz";
         glyph_table glyphs = pcf_glyphs(font);
         ASSERT_GT(glyphs.count(0xA1), 0u) << name; // a letter the import must not take
@@ -181,7 +224,9 @@ TEST(RealFonts, LatinAndCyrillicPcfGiveAsciiAndNoLettersForKatakana)
         program_run import;
         EXPECT_EQ(import_and_assemble(font, {}, import), expected_ank(glyphs, font_codes::byte_codes)) << name;
         EXPECT_EQ(import.status, 1) << name;
-        EXPECT_EQ(import.errors, font + ": warning: no glyph for 0xA1-0xDF: written blank [-Wmissing-glyph]\n");
+        EXPECT_EQ(import.errors, font + ": warning: no glyph for 0xA1-0xDF: written blank; the font's character "
+                                        "set is " + character_set + ", not JIS X 0201, so its glyphs past 0x7F are "
+                                        "not taken [-Wmissing-glyph]\n");
     }
 }
 
