@@ -2,6 +2,7 @@
 // Format detection by the magic numbers and layouts of the formats.
 #include "font_format.h"
 
+#include "drawn_text_encoding.h"
 #include "font_readers.h"
 #include "hex_digits.h"
 #include "text_lines.h"
@@ -52,13 +53,13 @@ std::optional<font_format> detect_format(std::string_view bytes)
         if (bytes.starts_with(magic))
             return font_format::freetype;
     std::string_view first = first_text_line(bytes);
-    if (first.starts_with("\xEF\xBB\xBF"))
-        first.remove_prefix(3);
+    if (first.starts_with(utf8_byte_order_mark))
+        first.remove_prefix(utf8_byte_order_mark.size());
     if (first.starts_with("\t\t; ") || first.starts_with("\t.DATA.B\t"))
         return font_format::ank_fnt;
     if (looks_like_hex_line(first))
         return font_format::hex;
-    if (first.starts_with(':') || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    if (first.starts_with(':') || utf16_order_of(bytes) != utf16_order::none)
         return font_format::drawn_text;
     return std::nullopt;
 }

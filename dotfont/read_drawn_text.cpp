@@ -1,63 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The drawn format as people type it on other systems: UTF-8 (with or
-// without a byte-order mark), UTF-16 with one, or Shift-JIS; LF or CR LF;
+// The drawn format as people type it on other systems: UTF-8 or UTF-16
+// (with or without a byte-order mark), Shift-JIS, or Shift-JIS with lines
+// in UTF-8 (drawn_text_encoding.h); LF or CR LF;
 // '＠', '@' or '#' for a dot and '　', '.' or a space for a clear cell. A
 // header ':' and the hexadecimal code starts a glyph, its next eight lines
 // that are not empty are its rows, anything after a row's eighth cell is
-// its remark. The text is decoded to UTF-8 first, by the platform layer.
+// its remark. The text is decoded to UTF-8 first; it ends at a Ctrl-Z.
 #include "font_readers.h"
 
+#include "drawn_text_encoding.h"
 #include "font_source.h"
-#include "hex_digits.h"
-#include "platform.h"
 #include "text_lines.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 namespace {
 
-constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 constexpr std::size_t rows_per_glyph = 8;
 constexpr std::size_t cells_per_row = 8;
-
-bool valid_utf8(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();)
-        if (next_utf8(text, at) < 0)
-            return false;
-    return true;
-}
-
-// `text` in `encoding` as UTF-8; false, with the offset of the first byte
-// that is not of that encoding, when it is not.
-bool to_utf8(std::string_view text, platform_encoding encoding, std::string &utf8, std::string &error)
-{
-    const char *name = encoding == platform_encoding::utf16 ? "UTF-16" : "CP932";
-    std::size_t bad_at = 0;
-    if (platform_utf8_of(text, encoding, utf8, bad_at))
-        return true;
-    if (bad_at == std::string_view::npos)
-        error = std::string("the system cannot convert from ") + name;
-    else
-        error = "the text is neither UTF-8 nor " + std::string(name) + " (byte " + std::to_string(bad_at + 1) +
-                " is not a character of either)";
-    return false;
-}
-
-bool decode(std::string_view bytes, std::string &utf8, std::string &error)
-{
-    if (bytes.starts_with(utf8_bom))
-        bytes.remove_prefix(utf8_bom.size());
-    else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return to_utf8(bytes, platform_encoding::utf16, utf8, error);
-    if (valid_utf8(bytes)) {
-        utf8 = bytes;
-        return true;
-    }
-    return to_utf8(bytes, platform_encoding::shift_jis, utf8, error);
-}
 
 enum class cell { dot, clear, other };
 
@@ -153,14 +116,48 @@ bool take_line(std::string_view line, long number, glyph_in_progress &glyph, bit
     return true;
 }
 
+// The glyph headers in the text after the Ctrl-Z that ends the font, as
+// `cat` leaves them when it joins fonts: each file ending in a Ctrl-Z, the
+// next perhaps starting with a byte-order mark.
+std::size_t headers_in(std::string_view text)
+{
+    std::size_t headers = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        line.remove_prefix(std::min(line.find_first_not_of('\x1A'), line.size()));
+        if (line.starts_with(utf8_byte_order_mark))
+            line.remove_prefix(utf8_byte_order_mark.size());
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        headers += header_code(line) >= 0;
+        at = end + 1;
+    }
+    return headers;
+}
+
+void warn_of_glyphs_after_end(const decoded_text &text, bitmap_font &font)
+{
+    std::size_t dropped = headers_in(text.after_end);
+    if (dropped == 0)
+        return;
+    long line = 1 + static_cast<long>(std::count(text.utf8.begin(), text.utf8.end(), '\n'));
+    std::string glyphs = dropped == 1 ? "the glyph after it is" : "the " + std::to_string(dropped) + " glyphs after it are";
+    font.warnings.push_back({line,
+                             "the font ends at this Ctrl-Z, as it does for dotasm: " + glyphs +
+                                 " left out; where fonts were joined, delete the Ctrl-Z byte at the end of the first "
+                                 "file",
+                             "after-ctrl-z"});
+}
+
 } // namespace
 
 bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &error)
 {
-    std::string utf8;
-    if (!decode(bytes, utf8, error))
+    decoded_text text;
+    if (!decode_drawn_text(bytes, text, error))
         return false;
-    text_lines lines{utf8};
+    text_lines lines{text.utf8};
     std::string_view line;
     glyph_in_progress glyph;
     while (next_line(lines, line))
@@ -168,6 +165,7 @@ bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &err
             return false;
     if (!finish_glyph(glyph, font, error))
         return false;
+    warn_of_glyphs_after_end(text, font);
     if (font.glyphs.empty()) {
         error = "no glyph: no header ':' and a hexadecimal code followed by rows";
         return false;

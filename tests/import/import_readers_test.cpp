@@ -167,7 +167,12 @@ TEST(Readers, RefuseBrokenAndHostileFilesWithTheReason)
         {".hex with no glyph", read_hex, "\n\n", "no glyph"},
         {"ANK8H.FNT with a bad byte", read_ank_fnt, "\r\n\t.DATA.B\tH'000,H'0G0\t; :20\r\n", "line 2 is neither"},
         {"ANK8H.FNT with no data line", read_ank_fnt, "\r\n\t\t; row\r\n\x1A", "no .DATA.B line"},
-        {"drawn text in no encoding", read_drawn_text, ":41\n\x81\xFF\n", "neither UTF-8 nor CP932"},
+        {"drawn text in no encoding", read_drawn_text, ":41\n\x81\xFF\n",
+         "line 2 is neither UTF-8 nor CP932 (its byte 1, 0x81, is a character of neither)"},
+        {"drawn text in no encoding after a line in UTF-8", read_drawn_text,
+         ":41\n\xEF\xBC\xA0\n" + sjis("＠＠") + "\n#\x81\xFF\n", "line 4 is neither UTF-8 nor CP932 (its byte 2,"},
+        {"drawn UTF-16 cut in a character", read_drawn_text, std::string("\xFF\xFE:\0" "4", 5),
+         "not UTF-16LE (byte 5 is not part of a character)"},
         {"drawn text without a glyph", read_drawn_text, "hello\n", "no glyph"},
         {"not a FreeType font", read_freetype, "STARTFONT 2.1\nnonsense\n", "not a font file that FreeType reads"},
     };
@@ -283,9 +288,14 @@ TEST(DrawnTextReader, EncodingsLineEndsAndCellStylesGiveTheSameGlyph)
     std::string full_width = ":41\n";
     for (const std::string &row : diagonal_rows)
         full_width += row + "\n";
-    std::string utf16 = "\xFF\xFE";
-    for (char c : utf8_hash)
+    std::string utf16 = "\xFF\xFE", utf16_big_endian;
+    for (char c : utf8_hash) {
         utf16 += {c, '\0'};
+        utf16_big_endian += {'\0', c};
+    }
+    std::string sjis_with_a_utf8_row = sjis(full_width);
+    sjis_with_a_utf8_row.replace(sjis_with_a_utf8_row.find(sjis(diagonal_rows[3])), sjis(diagonal_rows[3]).size(),
+                                 diagonal_rows[3]);
     const std::pair<const char *, std::string> spellings[] = {
         {"UTF-8 with '#' and '.'", utf8_hash},
         {"with a byte-order mark", "\xEF\xBB\xBF" + utf8_hash},
@@ -293,6 +303,9 @@ TEST(DrawnTextReader, EncodingsLineEndsAndCellStylesGiveTheSameGlyph)
         {"full-width UTF-8", full_width},
         {"Shift-JIS as dotasm reads it", sjis(full_width) + "\x1A" "junk after the end"},
         {"UTF-16 with its mark", utf16},
+        {"UTF-16 big-endian without a mark", utf16_big_endian},
+        {"UTF-16 little-endian without a mark", utf16.substr(2)},
+        {"a row in UTF-8 among Shift-JIS rows", sjis_with_a_utf8_row},
         {"blank lines around and inside", "\n\n:41\n\n" + utf8_hash.substr(4) + "\n\n"},
     };
     for (const auto &[what, text] : spellings) {
@@ -346,6 +359,8 @@ TEST(FormatDetection, ByContentNotByName)
         {"\xEF\xBB\xBF:41\n#.......\n", font_format::drawn_text},
         {"\n:41\r\n", font_format::drawn_text},
         {"\xFF\xFE:\0", font_format::drawn_text},
+        {std::string("\0\r\0\n\0:\0" "4", 8), font_format::drawn_text}, // UTF-16BE without a mark
+        {std::string("\0:\0x", 4), std::nullopt},
         {std::string(2048, '\x18'), std::nullopt}, // a raw dump: only named
         {"", std::nullopt},
     };
