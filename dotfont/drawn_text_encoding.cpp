@@ -7,6 +7,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 namespace {
