@@ -137,17 +137,12 @@ void read_character_set(FT_Face face, std::string_view bytes, bitmap_font &font)
 }
 
 // A Unicode map where the font has one and does not say it is JIS X 0201;
-// else a Shift-JIS map, whose single bytes are JIS X 0201's; else the
-// font's first map, read by its byte codes.
+// else the font's first map, read by its byte codes.
 bool choose_charmap(FT_Face face, std::string_view bytes, bitmap_font &font)
 {
     read_character_set(face, bytes, font);
     if (!font.upper_half_is_jis && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
         font.has_unicode_map = true;
-        return true;
-    }
-    if (FT_Select_Charmap(face, FT_ENCODING_SJIS) == 0) {
-        font.upper_half_is_jis = true;
         return true;
     }
     return face->num_charmaps > 0 && FT_Set_Charmap(face, face->charmaps[0]) == 0;
