@@ -146,7 +146,7 @@ void warn_of_glyphs_after_end(const decoded_text &text, bitmap_font &font)
     font.warnings.push_back({line,
                              "the font ends at this Ctrl-Z, as it does for dotasm: " + glyphs +
                                  " left out; where fonts were joined, delete the Ctrl-Z byte at the end of the first "
-                                 "file",
+                                 "file, or give import each file as a SOURCE of its own",
                              "after-ctrl-z"});
 }
 

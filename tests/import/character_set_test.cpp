@@ -68,6 +68,23 @@ TEST(CharacterSet, BdfIsJisX0201ByItsRegistryOrItsXlfdNameInEitherCase)
     }
 }
 
+// From several sources, the katakana come from the one that is JIS X 0201,
+// and the note of the other says why it gave none.
+TEST(CharacterSet, SeveralSourcesTakeKatakanaFromTheJisFontAndSayWhyTheOtherGaveNone)
+{
+    const std::string xlfd = "-misc-fixed-medium-r-normal--8-80-75-75-c-80-";
+    scratch_dir dir;
+    write_file(dir.in_work("koi8.bdf"), two_glyph_bdf(xlfd + "koi8-r", "KOI8", "R"));
+    write_file(dir.in_work("jis.bdf"), two_glyph_bdf(xlfd + "jisx0201.1976-0", "ISO8859", "1"));
+    program_run run = run_dotfont(dir, {"--codes=41,B1", "koi8.bdf", "jis.bdf"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.output.starts_with(sjis(":41\r\n＠　　　　　　　; 0\r\n")));
+    EXPECT_NE(run.output.find(sjis(":B1\r\n　　　　　　　＠; 0\r\n")), std::string::npos);
+    EXPECT_EQ(run.errors, "koi8.bdf: note: gave 0x41; the font's character set is KOI8-R, not JIS X 0201, so its "
+                          "glyphs past 0x7F are not taken\n"
+                          "jis.bdf: note: gave 0xB1\n");
+}
+
 bitmap_font byte_code_font(bool upper_half_is_jis, std::string character_set)
 {
     bitmap_font font;

@@ -107,18 +107,19 @@ TEST(DrawnTextEncoding, GlyphsAfterTheCtrlZOfJoinedFontsAreWarnedAbout)
     const std::string ascii_imported = sample.substr(0, kana - 2) + "\x1A";
     // The Ctrl-Z stands on line 951, after the blank line that ends the glyph 0x7E.
     const std::string warning = "-:951: warning: the font ends at this Ctrl-Z, as it does for dotasm: ";
-    const std::string fix = " left out; where fonts were joined, delete the Ctrl-Z byte at the end of the first file "
-                            "[-Wafter-ctrl-z]\n";
+    const std::string fix = " left out; where fonts were joined, delete the Ctrl-Z byte at the end of the first file, "
+                            "or give import each file as a SOURCE of its own [-Wafter-ctrl-z]\n";
     struct joined_case {
         const char *what;
         std::vector<std::string> files;
         std::string errors;
+        bool apart_is_the_sample = false; // the files given as SOURCEs of their own
     };
     const joined_case cases[] = {
-        {"two fonts", {ascii, kana_part}, warning + "the 63 glyphs after it are" + fix},
+        {"two fonts", {ascii, kana_part}, warning + "the 63 glyphs after it are" + fix, true},
         {"three fonts, the last after a mark", {ascii, sample.substr(kana, katakana_o - kana) + "\x1A",
                                                 "\xEF\xBB\xBF" + sample.substr(katakana_o)},
-         warning + "the 63 glyphs after it are" + fix},
+         warning + "the 63 glyphs after it are" + fix, true},
         {"one glyph after it", {ascii, sample.substr(sample.find(":DF\r\n"))}, warning + "the glyph after it is" + fix},
         {"a line end after it", {ascii, "\n"}, ""},
         {"text without a header after it", {ascii, "saved 2024-05-01\r\n: 41 is 'A'\r\n\x81\xFF"}, ""},
@@ -126,15 +127,22 @@ TEST(DrawnTextEncoding, GlyphsAfterTheCtrlZOfJoinedFontsAreWarnedAbout)
     for (const joined_case &c : cases) {
         scratch_dir dir;
         std::string command = "cat";
+        std::vector<std::string> apart;
         for (std::size_t i = 0; i < c.files.size(); i++) {
             std::string name = "part " + std::to_string(i) + ".txt";
             write_file(dir.in_work(name), c.files[i]);
             command += " '" + name + "'";
+            apart.push_back(name);
         }
         program_run run = run_program(dir, "/bin/sh", {"-c", command + " | '" DOTFONT_BINARY "' import - -o m.txt"});
         EXPECT_EQ(run.errors, c.errors) << c.what;
         EXPECT_EQ(run.status, c.errors.empty() ? 0 : 1) << c.what;
         EXPECT_EQ(read_file(dir.in_work("m.txt")), ascii_imported) << c.what; // the glyphs dotasm writes
+        if (c.apart_is_the_sample) {
+            apart.insert(apart.end(), {"-o", "apart.txt"});
+            EXPECT_EQ(run_dotfont(dir, apart).status, 0) << c.what;
+            EXPECT_EQ(read_file(dir.in_work("apart.txt")), sample) << c.what;
+        }
     }
 }
 
