@@ -55,11 +55,19 @@ bool set_header(png_encoder &encoder, std::uint32_t width, std::uint32_t height,
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &encoder, append_bytes, flush_nothing);
-    png_set_IHDR(png, info_of(encoder), width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    // As few bits a pixel as the palette needs: a sheet's five colours take
+    // four, half the data that zlib has to go through.
+    int depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+    png_set_IHDR(png, info_of(encoder), width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // zlib's level 2: the default level spent four fifths of a large sheet's
+    // time in zlib for a file only a third smaller (bench/README.md).
+    png_set_compression_level(png, 2);
     png_set_PLTE(png, info_of(encoder), palette, colours);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // filters do not help palette pictures
     png_write_info(png, info_of(encoder));
+    if (depth < 8)
+        png_set_packing(png); // a byte a pixel in, packed in the file
     return true;
 }
 

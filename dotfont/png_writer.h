@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A PNG made through libpng a row at a time, in memory: eight-bit palette
-// colours, so that a picture of few colours takes a byte a pixel while it
-// is drawn and little once compressed.
+// A PNG made through libpng a row at a time, in memory: palette colours,
+// so that a picture of few colours takes a byte a pixel while it is drawn
+// and as few bits a pixel as its palette needs in the file.
 #pragma once
 
 #include <cstdint>
