@@ -32,6 +32,12 @@ bool has_room(const bitmap_font &font, std::size_t count, std::size_t width, std
     return false;
 }
 
+bool is_wanted(const bitmap_font &font, std::uint32_t code)
+{
+    const std::vector<std::uint32_t> &codes = font.has_unicode_map ? font.wanted.code_points : font.wanted.byte_codes;
+    return font.wanted.all || std::binary_search(codes.begin(), codes.end(), code);
+}
+
 bool add_glyph(bitmap_font &font, bitmap_glyph glyph, std::string &error)
 {
     if (!has_room(font, 1, static_cast<std::size_t>(glyph.width), static_cast<std::size_t>(glyph.height), error))

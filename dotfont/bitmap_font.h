@@ -31,7 +31,16 @@ struct read_warning {
     std::string name; // for -W
 };
 
+// The codes whose glyphs will be placed, where they are known before the
+// file is read: a reader decodes no glyph that only other codes reach.
+struct wanted_codes {
+    bool all = true;
+    std::vector<std::uint32_t> code_points; // sorted, for a font with a Unicode map
+    std::vector<std::uint32_t> byte_codes;  // sorted, for one without
+};
+
 struct bitmap_font {
+    wanted_codes wanted; // set before reading
     std::vector<bitmap_glyph> glyphs;
     std::vector<code_entry> codes; // in the file's order; the first of a code counts
     bool has_unicode_map = false;
@@ -60,6 +69,10 @@ inline constexpr std::size_t font_memory_limit = std::size_t{64} << 20;
 // limit; false, with the reason in `error`.
 bool has_room(const bitmap_font &font, std::size_t count, std::size_t width, std::size_t height,
               std::string &error);
+
+// Whether the glyph of `code`, a code point in a font with a Unicode map
+// and a byte code in one without, is to be decoded.
+bool is_wanted(const bitmap_font &font, std::uint32_t code);
 
 // Adds a glyph, or a code that reaches one; false, with the reason in
 // `error`, past the limit.

@@ -4,6 +4,7 @@
 
 #include "hex_digits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -143,6 +144,20 @@ bool place_one(const bitmap_font &font, const placement_options &options, const 
 }
 
 } // namespace
+
+wanted_codes codes_looked_up(const placement_options &options)
+{
+    wanted_codes wanted;
+    wanted.all = false;
+    for (int code : options.codes.empty() ? ank_codes() : options.codes) {
+        if (std::uint32_t point = ank_code_point(code, options.kana); point != 0)
+            wanted.code_points.push_back(point);
+        wanted.byte_codes.push_back(static_cast<std::uint32_t>(code));
+    }
+    for (std::vector<std::uint32_t> *codes : {&wanted.code_points, &wanted.byte_codes})
+        std::sort(codes->begin(), codes->end());
+    return wanted;
+}
 
 std::vector<int> ank_codes()
 {

@@ -35,6 +35,10 @@ bool parse_code_list(std::string_view text, std::vector<int> &codes);
 // The codes as "0x7F, 0xA1-0xDF", runs shown as ranges.
 std::string code_ranges(const std::vector<int> &codes);
 
+// The codes that place_glyphs looks the glyphs up by, in a font with a
+// Unicode map and in one without, so that a reader decodes only those.
+wanted_codes codes_looked_up(const placement_options &options);
+
 // The glyph for each code, placed by the font's baseline and left edge and
 // moved by the offset. False, with the reason in `error`, for a glyph
 // larger than the cell or with dots outside it, unless options.crop.

@@ -230,6 +230,7 @@ std::optional<int> import_font(const import_options &options, const placement_op
     if (!format)
         return source_error(source, "not a font format that import knows from its content "
                                     "(--format=raw reads an 8x8 ROM dump)");
+    imported.font.wanted = codes_looked_up(placement);
     bool read = *format == font_format::raw ? read_raw_laid_out(bytes, options.raw_layout, imported.font, error)
                                             : read_font_as(*format, bytes, imported.font, error);
     if (!read || !place_glyphs(imported.font, placement, imported.placed, error))

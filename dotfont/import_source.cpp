@@ -5,6 +5,7 @@
 #include "platform.h"
 #include "source_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -23,6 +24,10 @@ bool is_gzip(const std::string &bytes)
 
 source_status read_all(int fd, std::string &bytes, std::string &error)
 {
+    // A file's size known ahead spares the string's doublings, which would
+    // hold up to twice the font.
+    if (long long size = platform_stored_size(fd); size > 0)
+        bytes.reserve(static_cast<std::size_t>(std::min<long long>(size, import_size_limit)) + read_chunk);
     for (;;) {
         std::size_t have = bytes.size();
         bytes.resize(have + read_chunk);
@@ -41,6 +46,16 @@ source_status read_all(int fd, std::string &bytes, std::string &error)
     }
 }
 
+// The size the gzip trailer gives, modulo 2^32: a hint, held to the limit
+// by the caller, since the trailer is the file's word only.
+std::size_t inflated_size(const std::string &compressed)
+{
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < 4 && compressed.size() >= 4; i++)
+        size = size << 8 | static_cast<unsigned char>(compressed[compressed.size() - 1 - i]);
+    return size;
+}
+
 } // namespace
 
 bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string &bytes, std::string &error)
@@ -54,6 +69,7 @@ bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string 
     stream.avail_in = static_cast<uInt>(compressed.size());
     int status = Z_OK;
     bytes.clear();
+    bytes.reserve(std::min(inflated_size(compressed), limit));
     std::string chunk(read_chunk, '\0');
     while (status == Z_OK) {
         stream.next_out = reinterpret_cast<Bytef *>(chunk.data());

@@ -152,6 +152,8 @@ bool read_glyphs(FT_Face face, bitmap_font &font, std::string &error)
 {
     FT_UInt index = 0;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
+        if (!is_wanted(font, static_cast<std::uint32_t>(code)))
+            continue;
         bitmap_glyph glyph;
         if (FT_Load_Glyph(face, index, mono_load_flags) != 0) {
             error = "FreeType cannot render glyph " + std::to_string(index) + " as a 1-bit bitmap";

@@ -27,33 +27,40 @@ bool all_hex(std::string_view digits)
     return !digits.empty();
 }
 
-// One glyph line into `glyph` and `code`; false for a line that is none.
-bool parse_line(std::string_view line, bitmap_glyph &glyph, std::uint32_t &code)
+// The glyph of a line, already parsed: its bytes' digits.
+bitmap_glyph decode_glyph(std::string_view digits)
+{
+    std::array<unsigned char, wide_glyph_digits / 2> rows{};
+    for (std::size_t i = 0; i < digits.size() / 2; i++)
+        rows[i] = static_cast<unsigned char>(hex_digit(digits[2 * i]) << 4 | hex_digit(digits[2 * i + 1]));
+    int width = digits.size() == wide_glyph_digits ? 16 : 8;
+    return glyph_from_msb_rows(rows.data(), width, static_cast<int>(digits.size() / 2) / (width / 8));
+}
+
+// One glyph line's code and the digits of its bytes; false for a line that
+// is none.
+bool parse_line(std::string_view line, std::uint32_t &code, std::string_view &digits)
 {
     std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon > most_code_digits || !all_hex(line.substr(0, colon)))
         return false;
-    std::string_view digits = line.substr(colon + 1);
+    digits = line.substr(colon + 1);
     if (!all_hex(digits) || digits.size() % 2 != 0 || digits.size() > wide_glyph_digits)
         return false;
     code = 0;
     for (char c : line.substr(0, colon))
         code = code << 4 | static_cast<std::uint32_t>(hex_digit(c));
-    if (code > last_code_point)
-        return false;
-    std::array<unsigned char, wide_glyph_digits / 2> rows{};
-    for (std::size_t i = 0; i < digits.size() / 2; i++)
-        rows[i] = static_cast<unsigned char>(hex_digit(digits[2 * i]) << 4 | hex_digit(digits[2 * i + 1]));
-    int width = digits.size() == wide_glyph_digits ? 16 : 8;
-    glyph = glyph_from_msb_rows(rows.data(), width, static_cast<int>(digits.size() / 2) / (width / 8));
-    return true;
+    return code <= last_code_point;
 }
 
-void note_size(const bitmap_glyph &glyph, bitmap_font &font)
+// Every glyph's size counts, decoded or not: the tallest sets the baseline.
+void note_size(std::string_view digits, bitmap_font &font)
 {
-    if (glyph.height > font.ascent)
-        font.ascent = glyph.height;
-    std::string size = std::to_string(glyph.width) + "x" + std::to_string(glyph.height);
+    int width = digits.size() == wide_glyph_digits ? 16 : 8;
+    int height = static_cast<int>(digits.size() / 2) / (width / 8);
+    if (height > font.ascent)
+        font.ascent = height;
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (std::find(font.strikes.begin(), font.strikes.end(), size) == font.strikes.end())
         font.strikes.push_back(size);
 }
@@ -62,26 +69,30 @@ void note_size(const bitmap_glyph &glyph, bitmap_font &font)
 
 bool read_hex(std::string_view bytes, bitmap_font &font, std::string &error)
 {
+    font.has_unicode_map = true;
     text_lines lines{bytes};
     std::string_view line;
+    bool any = false;
     while (next_line(lines, line)) {
         if (line.empty())
             continue;
-        bitmap_glyph glyph;
         std::uint32_t code = 0;
-        if (!parse_line(line, glyph, code)) {
+        std::string_view digits;
+        if (!parse_line(line, code, digits)) {
             error = "line " + std::to_string(lines.number) +
                     " is not a .hex glyph (a code of up to six hexadecimal digits, ':', and an even count of "
                     "up to 64 hexadecimal digits)";
             return false;
         }
-        note_size(glyph, font);
+        note_size(digits, font);
+        any = true;
+        if (!is_wanted(font, code))
+            continue;
         auto index = static_cast<std::uint32_t>(font.glyphs.size());
-        if (!add_glyph(font, std::move(glyph), error) || !add_code(font, code, index, error))
+        if (!add_glyph(font, decode_glyph(digits), error) || !add_code(font, code, index, error))
             return false;
     }
-    font.has_unicode_map = true;
-    if (font.glyphs.empty()) {
+    if (!any) {
         error = "no glyph in the .hex file";
         return false;
     }

@@ -4,6 +4,7 @@
 // broken or hostile file.
 #include "font_format.h"
 #include "font_readers.h"
+#include "glyph_placement.h"
 #include "import_source.h"
 #include "test_support.h"
 
@@ -216,6 +217,37 @@ TEST(HexReader, NarrowAndWideGlyphs)
         EXPECT_EQ(a->dots[static_cast<std::size_t>(r * 8 + r)], 1) << "the diagonal from the top left";
     EXPECT_EQ(glyph_for(font, 0xFF71)->width, 16);
     EXPECT_EQ(glyph_for(font, 0xFF71)->height, 16);
+}
+
+// Glyphs of codes nobody looks up are not decoded, yet still checked, and
+// their sizes still set the baseline and the strikes the errors name.
+TEST(WantedCodes, ReadersDecodeOnlyTheGlyphsLookedUp)
+{
+    placement_options ascii;
+    parse_code_list("41", ascii.codes);
+    wanted_codes wanted = codes_looked_up(ascii);
+    EXPECT_EQ(wanted.code_points, (std::vector<std::uint32_t>{0x41}));
+    EXPECT_EQ(wanted.byte_codes, (std::vector<std::uint32_t>{0x41}));
+
+    bitmap_font font;
+    font.wanted = wanted;
+    std::string error;
+    ASSERT_TRUE(read_hex("0041:8040201008040201\n0042:" + std::string(32, '0') + "\n", font, error)) << error;
+    EXPECT_EQ(font.glyphs.size(), 1u);
+    EXPECT_NE(glyph_for(font, 0x41), nullptr);
+    EXPECT_EQ(glyph_for(font, 0x42), nullptr);
+    EXPECT_EQ(font.ascent, 16) << "the undecoded 8x16 glyph is the tallest";
+    EXPECT_EQ(font.strikes, (std::vector<std::string>{"8x8", "8x16"}));
+    bitmap_font broken;
+    broken.wanted = wanted;
+    EXPECT_FALSE(read_hex("0041:8040201008040201\n0042:0G\n", broken, error));
+
+    placement_options kana;
+    parse_code_list("B1", kana.codes);
+    kana.kana = kana_form::full_width;
+    EXPECT_EQ(codes_looked_up(kana).code_points, (std::vector<std::uint32_t>{0x30A2}));
+    parse_code_list("00-01", kana.codes);
+    EXPECT_EQ(codes_looked_up(kana).code_points, (std::vector<std::uint32_t>{})) << "no character to look up";
 }
 
 TEST(RawReader, MostSignificantBitIsTheLeftmostDot)
