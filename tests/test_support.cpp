@@ -253,6 +253,8 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         redirect(STDERR_FILENO, run.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         if (options.closed_errors)
             close(STDERR_FILENO);
+        else if (options.full_errors)
+            redirect(STDERR_FILENO, "/dev/full", O_WRONLY);
         set_up_console(options.console, run.out_path, console_pipe);
         limit(RLIMIT_AS, options.address_space);
         limit_file_size(options.file_size);

@@ -57,6 +57,7 @@ struct run_options {
     int time_limit = 120;                   // seconds before a run that has not ended is killed
     std::string program = {};               // the binary to run; empty: dotasm
     std::vector<std::string> environment = {}; // "NAME=VALUE" to set, "NAME" to remove
+    bool full_errors = false;               // descriptor 2 on /dev/full
 };
 
 struct run_result {
