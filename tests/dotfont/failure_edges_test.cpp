@@ -110,7 +110,8 @@ TEST(FailureEdges, RedirectedTextWrapsAtTheTenthGlyph)
 }
 
 // COLUMNS that is no positive whole number is passed over: redirected,
-// the width is 80, room for all three glyphs in a line.
+// the width is 80, room for all three glyphs in a line; 28 columns are
+// just room for them, the last glyph's gap not needed.
 TEST(FailureEdges, ColumnsThatIsNoWidthIsPassedOver)
 {
     scratch_dir dir;
@@ -118,10 +119,12 @@ TEST(FailureEdges, ColumnsThatIsNoWidthIsPassedOver)
     const std::string all_in_a_line = ":41       :42       :43\n" + side_by_side({&letter_a, &letter_b, &box}, 2);
     const std::string one_a_line = ":41\n" + side_by_side({&letter_a}, 2) + "\n:42\n" + side_by_side({&letter_b}, 2) +
                                    "\n:43\n" + side_by_side({&box}, 2);
+    const std::string two_a_line =
+        ":41       :42\n" + side_by_side({&letter_a, &letter_b}, 2) + "\n:43\n" + side_by_side({&box}, 2);
     const std::pair<const char *, const std::string &> cases[] = {
         {"COLUMNS=20x", all_in_a_line}, {"COLUMNS=0", all_in_a_line},   {"COLUMNS=-8", all_in_a_line},
         {"COLUMNS=", all_in_a_line},    {"COLUMNS=wide", all_in_a_line}, {"COLUMNS=99999999999", all_in_a_line},
-        {"COLUMNS=8", one_a_line},
+        {"COLUMNS=28", all_in_a_line},  {"COLUMNS=27", two_a_line},      {"COLUMNS=8", one_a_line},
     };
     for (const auto &[columns, screen] : cases) {
         run_result run = dotfont(dir, {"show", "font.txt"}, {columns});
