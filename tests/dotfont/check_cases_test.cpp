@@ -74,6 +74,8 @@ const check_case cases[] = {
     {"every code", glyphs_from(0x00, 0xFF), {}},
     {"one Ctrl-Z at the end", zero + "\x1A", {}},
     {"a lower-case code with a remark", zero_with(":30", ":4a ; the letter a"), {}},
+    {"a tab ends the code", zero_with(":30", ":30\tzero"), {}},
+    {"a remark of five digits is no row number", zero_with("; 3", "; 12345"), {}},
     {"an empty file", "", {}},
 
     // 1. Not Shift-JIS.
@@ -90,12 +92,24 @@ const check_case cases[] = {
     {"a byte that is no Shift-JIS in a remark",
      glyph_with_row(1, cells("#.......") + "; 1 \xA0"),
      {{3, 21, "invalid-sjis"}}},
+    {"UTF-8 without a dot",
+     [] {
+         std::string font = ":41\n";
+         for (int row = 0; row < 8; row++)
+             font += "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000; " + std::to_string(row) + "\n";
+         return font;
+     }(),
+     {{2, 1, "utf8"}}},
+    {"F5 80 80 80 is no UTF-8", glyph_with_row(1, cells("#.......") + "; 1 \xF5\x80\x80\x80"), {{3, 23, "invalid-sjis"}}},
     {"a lead byte without its trail at the end",
      glyph_with_row(7, cells("########") + "; 7\x81"),
      {{9, 20, "invalid-sjis"}}},
 
     // 2. A dot that is lost.
     {"one ASCII space before the dots", glyph_with_row(0, " " + cells("##......") + "; 0"), {{2, 2, "shifted-dot"}}},
+    {"a dot shifted into the last cell's second byte",
+     glyph_with_row(0, " " + cells(".......#") + "; 0"),
+     {{2, 16, "shifted-dot"}}},
     {"a half-width katakana shifts the row",
      glyph_with_row(4, cells("#.") + "\xB1" + cells("#....") + " ; 4"),
      {{6, 5, "not-a-dot"}, {6, 6, "shifted-dot"}}},
@@ -136,12 +150,17 @@ const check_case cases[] = {
 
     // 8. Rows against their remarks.
     {"row 3 remarked as row 4", zero_with("; 3", "; 4"), {{5, 19, "row-remark"}}},
+    {"a remark off in each of two glyphs",
+     zero_with("; 3", "; 4") + zero_with("; 3", "; 4").replace(0, 3, ":31"),
+     {{5, 19, "row-remark"}, {14, 19, "row-remark"}}},
+    {"a remark of four digits", zero_with("; 3", "; 1234"), {{5, 19, "row-remark"}}},
 
     // 9. What dotasm does not read.
     {"text after the Ctrl-Z", zero + "\x1A" + "more", {{10, 1, "after-ctrl-z"}}},
     {"a Ctrl-Z after text on its line", zero + "abc\x1A" + "more", {{10, 1, "dropped-glyph"}, {10, 4, "after-ctrl-z"}}},
     {"a NUL in a remark", zero_with("; 2", std::string("; 2\0 two", 8)), {{4, 20, "nul-byte"}}},
     {"a lone CR", zero_with("; 4", "; 4\r"), {{6, 20, "lone-cr"}}},
+    {"two lone CRs: the first is pointed at", zero_with("; 4", "; 4\r four\r"), {{6, 20, "lone-cr"}}},
     {"a lone CR ends no line",
      zero_with(":30", ":30\rX") + "\x1A" + "x",
      {{1, 2, "bad-code"}, {1, 4, "lone-cr"}, {10, 1, "after-ctrl-z"}}},
