@@ -100,7 +100,8 @@ const check_case cases[] = {
          return font;
      }(),
      {{2, 1, "utf8"}}},
-    {"F5 80 80 80 is no UTF-8", glyph_with_row(1, cells("#.......") + "; 1 \xF5\x80\x80\x80"), {{3, 23, "invalid-sjis"}}},
+    {"F5 80 80 80 is no UTF-8", glyph_with_row(1, "\xF5\x80\x80\x80 ; 1"),
+     {{3, 1, "not-a-dot"}, {3, 3, "invalid-sjis"}, {3, 6, "short-row"}}},
     {"a lead byte without its trail at the end",
      glyph_with_row(7, cells("########") + "; 7\x81"),
      {{9, 20, "invalid-sjis"}}},
