@@ -154,6 +154,30 @@ TEST(FailureEdges, ControlCharactersInAHeaderAreShownAsQuestionMarks)
     }
 }
 
+// A '＠' shifted into the last cell's second byte straddles that cell and
+// the remark; a DEL in a cell is named by its code.
+TEST(FailureEdges, CheckNamesTheLastCellAndAControlByte)
+{
+    scratch_dir dir;
+    const std::string shifted_row = " " + cells(".......#") + "; 0";
+    const std::string del_row = cells("#..") + "\x7F" + cells("....") + " ; 3";
+    std::string font = ":41\r\n" + shifted_row + "\r\n";
+    for (int row = 1; row < 8; row++)
+        font += (row == 3 ? del_row : cells("#.......") + "; " + std::to_string(row)) + "\r\n";
+    write_file(dir.in_work("font.txt"), font);
+    run_result run = dotfont(dir, {"check", "font.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "font.txt:2:16: warning: row 0 of glyph ':41' has a '\x81\x97' at column 16, which straddles "
+                          "cell 8 and the remark: dotasm reads a clear dot; the one-byte ' ' at column 1 shifted the "
+                          "row [-Wshifted-dot]\n"
+                          " 2 | " + shifted_row + "\n"
+                          "   |                ^\n"
+                          "font.txt:5:7: warning: row 3 of glyph ':41' has byte 0x7F in cell 4: dotasm sets a dot "
+                          "only for '\x81\x97' and reads this cell as clear [-Wnot-a-dot]\n"
+                          " 5 | " + del_row + "\n"
+                          "   |       ^\n");
+}
+
 // The sheet of standard input is titled as a file of that name would be.
 TEST(FailureEdges, SheetOfStandardInputIsTitledSo)
 {

@@ -342,6 +342,20 @@ TEST(ImportEdges, EndlessInputIsRefusedAtTheLimit)
     EXPECT_TRUE(list_dir(dir.work()).empty());
 }
 
+// A KOI8-R font has no Unicode map, and its upper half is Cyrillic: even
+// --all, which asks for every code, takes none of it.
+TEST(ImportEdges, AllCodesOfACyrillicFontStopAtAscii)
+{
+    const std::string font = "/usr/share/fonts/X11/misc/5x8-KOI8-R.pcf.gz"; // xfonts-base
+    scratch_dir dir;
+    program_run run = run_dotfont(dir, {"--all", font, "-o", "font.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, font + ": warning: no glyph for 0x7F-0xFF: written blank [-Wmissing-glyph]\n");
+    std::string text = read_file(dir.in_work("font.txt"));
+    EXPECT_TRUE(text.starts_with(":00\r\n")) << text.substr(0, 10);
+    EXPECT_NE(text.find("\r\n:FF\r\n"), std::string::npos);
+}
+
 // The file written gets the mode that a new file would: 0666 less the
 // umask, here not the usual 022.
 TEST(ImportEdges, ImportedFileGetsTheUsualMode)
