@@ -7,11 +7,13 @@
 #include "font_format.h"
 #include "font_readers.h"
 #include "glyph_placement.h"
+#include "import_source.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -326,20 +328,31 @@ TEST(ImportEdges, DumpStartingWithGzipsFirstByteIsNoGzip)
     EXPECT_EQ(run.output, write_drawn_font(expected));
 }
 
-// An input without end is read up to the limit and refused: the program
-// neither runs out of memory (here a limit of 1 GiB) nor reads forever.
-TEST(ImportEdges, EndlessInputIsRefusedAtTheLimit)
+// An input larger than the limit, or without end, is read up to the limit
+// and refused: the program neither runs out of memory (the release build
+// runs it in 1 GiB; the address sanitizer needs more than that) nor reads
+// forever.
+TEST(ImportEdges, InputPastTheLimitIsRefused)
 {
+#ifdef DOTASM_SANITIZE
+    constexpr std::size_t address_space = 0;
+#else
+    constexpr std::size_t address_space = std::size_t{1} << 30;
+#endif
     scratch_dir dir;
-    run_result run = run_dotasm(dir, {.args = {"import", "/dev/zero", "-o", "font.txt"},
-                                      .address_space = std::size_t{1} << 30,
-                                      .time_limit = 60,
-                                      .program = DOTFONT_BINARY});
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "/dev/zero: error: larger than 64 MiB, more than a font of 8x8 dots\n");
-    EXPECT_EQ(run.console, "");
-    EXPECT_TRUE(list_dir(dir.work()).empty());
+    write_file(dir.in_work("big.psf"), "");
+    std::filesystem::resize_file(dir.in_work("big.psf"), import_size_limit + 1); // a hole: no disk taken
+    for (const std::string source : {"big.psf", "/dev/zero"}) {
+        run_result run = run_dotasm(dir, {.args = {"import", source, "-o", "font.txt"},
+                                          .address_space = address_space,
+                                          .time_limit = 60,
+                                          .program = DOTFONT_BINARY});
+        EXPECT_EQ(run.signal, 0) << source;
+        EXPECT_EQ(run.status, 2) << source;
+        EXPECT_EQ(run.errors, source + ": error: larger than 64 MiB, more than a font of 8x8 dots\n");
+        EXPECT_EQ(run.console, "") << source;
+    }
+    EXPECT_EQ(list_dir(dir.work()), std::vector<std::string>{"big.psf"});
 }
 
 // A KOI8-R font has no Unicode map, and its upper half is Cyrillic: even
