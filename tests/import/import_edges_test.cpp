@@ -307,6 +307,106 @@ TEST(ImportEdges, PlacementAtTheEdgesOfTheCellAndOfTheCodes)
     EXPECT_EQ(codes, (std::vector<int>{0xFE, 0xFF}));
 }
 
+// A strike of a bitmap-only font, its one glyph 'A' 8 dots wide with
+// `rows` rows standing on the baseline, each row the byte `mark`, leftmost
+// dot first.
+struct strike_spec {
+    int ppem;                // pixels per em
+    int ascender, descender; // rows above and below the baseline: the strike's height
+    int rows;
+    std::uint8_t mark;
+};
+
+std::string be16(unsigned v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+std::string be32(std::uint32_t v) { return be16(v >> 16) + be16(v & 0xFFFF); }
+
+// An sfnt file of these tables, in this order.
+std::string sfnt_table_directory(const std::vector<std::pair<std::string, std::string>> &tables)
+{
+    std::string head = be32(0x00010000) + be16(static_cast<unsigned>(tables.size())) + be16(0) + be16(0) + be16(0);
+    std::string body;
+    std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * tables.size());
+    for (const auto &[tag, data] : tables) {
+        head += tag + be32(0) + be32(offset + static_cast<std::uint32_t>(body.size())) +
+                be32(static_cast<std::uint32_t>(data.size()));
+        body += data;
+        body.append((4 - body.size() % 4) % 4, '\0');
+    }
+    return head + body;
+}
+
+// A bitmap-only sfnt, as an OTB file is: head, hhea, hmtx, maxp, a cmap of
+// format 4 with 'A' alone, and the strikes in EBLC and EBDT (index format
+// 1, images of format 1 with their small metrics).
+std::string bitmap_only_font(const std::vector<strike_spec> &strikes)
+{
+    const unsigned units_per_em = 1024, glyphs = 2;
+    std::string head = be32(0x00010000) + be32(0x00010000) + be32(0) + be32(0x5F0F3CF5) + be16(0) +
+                       be16(units_per_em) + std::string(16, '\0') + be16(0) + be16(0) + be16(1024) + be16(1024) +
+                       be16(0) + be16(8) + be16(2) + be16(0) + be16(0);
+    std::string maxp = be32(0x00005000) + be16(glyphs);
+    std::string hhea = be32(0x00010000) + be16(800) + be16(0xFF00) + be16(0) + be16(1024) + std::string(22, '\0') +
+                       be16(0) + be16(glyphs);
+    std::string hmtx = be16(1024) + be16(0) + be16(1024) + be16(0);
+    // cmap format 4: 'A' to glyph 1, and the final segment.
+    std::string format4 = be16(4) + be16(32) + be16(0) + be16(4) + be16(4) + be16(1) + be16(0) + be16('A') +
+                          be16(0xFFFF) + be16(0) + be16('A') + be16(0xFFFF) + be16((1 - 'A') & 0xFFFF) + be16(1) +
+                          be16(0) + be16(0);
+    std::string cmap = be16(0) + be16(1) + be16(3) + be16(1) + be32(12) + format4;
+    std::string ebdt = be32(0x00020000), eblc = be32(0x00020000) + be32(static_cast<std::uint32_t>(strikes.size()));
+    std::string index_tables;
+    const std::uint32_t index_start = static_cast<std::uint32_t>(8 + 48 * strikes.size());
+    for (const strike_spec &s : strikes) {
+        std::uint32_t image_at = static_cast<std::uint32_t>(ebdt.size());
+        ebdt += std::string{static_cast<char>(s.rows), 8, 0, static_cast<char>(s.rows), 8};
+        ebdt += std::string(static_cast<std::size_t>(s.rows), static_cast<char>(s.mark));
+        std::uint32_t array_at = index_start + static_cast<std::uint32_t>(index_tables.size());
+        // One index subtable array entry for glyph 1, and its subtable of format 1.
+        std::string subtable = be16(1) + be16(1) + be32(image_at) + be32(0) +
+                               be32(static_cast<std::uint32_t>(ebdt.size()) - image_at);
+        std::string array = be16(1) + be16(1) + be32(8);
+        index_tables += array + subtable;
+        std::string line_metrics = {static_cast<char>(s.ascender), static_cast<char>(-s.descender), 8, 0, 0, 0, 0,
+                                    0, 0, 0, 0, 0};
+        eblc += be32(array_at) + be32(static_cast<std::uint32_t>(array.size() + subtable.size())) + be32(1) + be32(0) +
+                line_metrics + line_metrics + be16(1) + be16(1) +
+                std::string{static_cast<char>(s.ppem), static_cast<char>(s.ppem), 1, 1};
+    }
+    eblc += index_tables;
+    return sfnt_table_directory({{"EBDT", ebdt}, {"EBLC", eblc}, {"cmap", cmap}, {"head", head}, {"hhea", hhea},
+                                 {"hmtx", hmtx}, {"maxp", maxp}});
+}
+
+// FreeType tells the strikes of a bitmap-only font; the one of 8 pixels per
+// em is taken whatever its height, else the nearest to 8 rows, the smaller
+// of two as near.
+TEST(ImportEdges, StrikeOfEightPixelsPerEmElseTheNearest)
+{
+    const struct {
+        const char *what;
+        std::vector<strike_spec> strikes;
+        std::uint8_t mark; // of the strike taken
+    } cases[] = {
+        {"8 pixels per em but 10 rows high, and 8 rows at 9 pixels",
+         {{9, 8, 0, 8, 0x22}, {8, 8, 2, 8, 0x11}, {7, 7, 0, 7, 0x33}},
+         0x11},
+        {"7 and 9 rows", {{9, 9, 0, 9, 0x22}, {7, 7, 0, 7, 0x33}}, 0x33},
+        {"6 and 9 rows", {{6, 6, 0, 6, 0x22}, {9, 9, 0, 9, 0x33}}, 0x33},
+    };
+    for (const auto &c : cases) {
+        bitmap_font font;
+        std::string error;
+        ASSERT_TRUE(read_freetype(bitmap_only_font(c.strikes), font, error)) << c.what << ": " << error;
+        EXPECT_EQ(font.strikes.size(), c.strikes.size()) << c.what;
+        placement_options options;
+        options.codes = {'A'};
+        options.crop = true;
+        placed_font placed;
+        ASSERT_TRUE(place_glyphs(font, options, placed, error)) << c.what << ": " << error;
+        EXPECT_EQ(placed.glyphs[0].rows[0], lsb_first(c.mark)) << c.what;
+    }
+}
+
 } // namespace
 
 namespace {
