@@ -209,4 +209,23 @@ TEST(FailureEdges, SheetFileGetsTheUsualMode)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+#ifdef FAILING_CLOSE_LIBRARY
+// A file whose close fails is not put in place: the error is told, the old
+// file stays, and no temporary is left. The library is named alone and
+// found in its directory, LD_PRELOAD taking no path with a space.
+TEST(FailureEdges, FailingCloseLeavesTheOldFile)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), two_glyphs);
+    write_file(dir.in_work("font.png"), "before");
+    run_result run = dotfont(dir, {"sheet", "font.txt", "-o", "font.png"},
+                             {"LD_PRELOAD=" FAILING_CLOSE_LIBRARY, "LD_LIBRARY_PATH=" FAILING_CLOSE_LIBRARY_DIR,
+                              "FAILING_CLOSE_NAME=/font.png."});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "dotfont: font.png: Input/output error\n");
+    EXPECT_EQ(read_file(dir.in_work("font.png")), "before");
+    EXPECT_EQ(list_dir(dir.work()), (std::vector<std::string>{"font.png", "font.txt"}));
+}
+#endif
+
 } // namespace
