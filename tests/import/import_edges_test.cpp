@@ -463,7 +463,8 @@ TEST(ImportEdges, AllCodesOfACyrillicFontStopAtAscii)
     scratch_dir dir;
     program_run run = run_dotfont(dir, {"--all", font, "-o", "font.txt"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, font + ": warning: no glyph for 0x7F-0xFF: written blank [-Wmissing-glyph]\n");
+    EXPECT_EQ(run.errors, font + ": warning: no glyph for 0x7F-0xFF: written blank; the font's character set is "
+                                 "KOI8-R, not JIS X 0201, so its glyphs past 0x7F are not taken [-Wmissing-glyph]\n");
     std::string text = read_file(dir.in_work("font.txt"));
     EXPECT_TRUE(text.starts_with(":00\r\n")) << text.substr(0, 10);
     EXPECT_NE(text.find("\r\n:FF\r\n"), std::string::npos);
