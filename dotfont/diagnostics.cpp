@@ -2,10 +2,14 @@
 // Diagnostics in the form that editors and CI parse.
 #include "diagnostics.h"
 
+#include "visible_text.h"
+
 #include <charconv>
 #include <cstring>
 
 namespace {
+
+constexpr std::size_t tab_stop = 8;
 
 void put_spaces(text_output &out, std::size_t count)
 {
@@ -15,18 +19,32 @@ void put_spaces(text_output &out, std::size_t count)
     text_put(out, spaces.substr(0, count));
 }
 
+// The column of byte `offset` of a Shift-JIS line on a screen, from 1, as
+// editors and GCC count it: a tab to the next multiple of 8, every other
+// byte one, which makes a two-byte character, full-width, two and a
+// half-width one one. A tab is never the trail byte of a character.
+std::size_t display_column(std::string_view line, std::size_t offset)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < offset; at++)
+        columns = at < line.size() && line[at] == '\t' ? (columns / tab_stop + 1) * tab_stop : columns + 1;
+    return columns + 1;
+}
+
 // Under the quoted line, spaces up to the column and a caret; a tab stays
-// a tab, so that the caret lines up wherever the terminal sets its stops.
+// a tab, so that the caret lines up wherever the terminal sets its stops,
+// and an escaped byte takes the columns of its escape.
 void put_caret_line(text_output &out, std::string_view quoted, std::size_t column)
 {
     std::size_t spaces = 0;
     for (std::size_t at = 0; at + 1 < column; at++) {
-        if (at < quoted.size() && quoted[at] == '\t') {
+        auto byte = at < quoted.size() ? static_cast<unsigned char>(quoted[at]) : ' ';
+        if (byte == '\t') {
             put_spaces(out, spaces);
             text_put(out, "\t");
             spaces = 0;
         } else {
-            spaces++;
+            spaces += is_control_byte(byte) ? escaped_byte_width : 1;
         }
     }
     put_spaces(out, spaces);
@@ -91,12 +109,15 @@ void print_diagnostic(text_output &out, std::string_view file, const diagnostic 
     const diagnostic_name &name = name_of(d.kind);
     std::array<char, 24> line_digits, column_digits;
     std::string_view number = decimal(d.line, line_digits);
+    std::size_t column = display_column(d.quoted, d.column - 1);
+    std::string escaped_message, escaped_line;
     text_write_name(out, file);
     bool error = as_error || name.level == severity::error;
     constexpr std::string_view margin = "                        ";
-    text_put_all(out, {":", number, ":", decimal(static_cast<long>(d.column), column_digits),
-                       error ? ": error: " : ": warning: ", d.message, " [-W", name.name, "]\n ", number, " | ",
-                       d.quoted, "\n", margin.substr(0, number.size() + 1), " | "});
+    text_put_all(out, {":", number, ":", decimal(static_cast<long>(column), column_digits),
+                       error ? ": error: " : ": warning: ", visible_text(d.message, escaped_message), " [-W",
+                       name.name, "]\n ", number, " | ", visible_text(d.quoted, escaped_line, tab_shown::kept), "\n",
+                       margin.substr(0, number.size() + 1), " | "});
     put_caret_line(out, d.quoted, d.column);
     text_write(out, "\n");
 }

@@ -93,5 +93,8 @@ bool kind_named(std::string_view name, diagnostic_kind &kind);
 
 // The file name unconverted, then ":LINE:COLUMN: warning: MESSAGE
 // [-WNAME]", the quoted line and the caret line, each ending with an LF.
-// `as_error` makes a warning an error.
+// COLUMN is the column on a screen, as GCC and editors count it: a tab to
+// the next multiple of 8, a full-width character two, any other byte one.
+// The message and the quoted line show control bytes escaped (the line
+// keeps its tabs). `as_error` makes a warning an error.
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error);

@@ -8,6 +8,7 @@
 #include "subcommands.h"
 #include "text_output.h"
 #include "usage.h"
+#include "visible_text.h"
 
 #include <array>
 #include <cerrno>
@@ -22,14 +23,17 @@ constexpr std::string_view list_help =
     "List the glyphs that dotasm writes for the font source FONT (\"-\" for\n"
     "standard input), in the order of ANK8H.FNT, one a line: the position from 0,\n"
     "the header line as read and the eight row bytes in hexadecimal, top row first.\n"
+    "A control byte in a header is shown as its value in hexadecimal: <1b>.\n"
     "\n"
     "  --help  show this help and exit\n";
 
 constexpr std::array<option_rule, 1> list_options = {{{"help", 0, false}}};
 
+// The glyph's line, a control byte in its header shown escaped.
 std::string glyph_entry(std::size_t position, const font_glyph &glyph)
 {
-    std::string entry = std::to_string(position) + " " + glyph.text[0];
+    std::string entry = std::to_string(position) + " ";
+    append_visible(entry, glyph.text[0]);
     for (std::uint8_t row : glyph.rows) {
         char hex[4];
         std::snprintf(hex, sizeof hex, " %02X", row);

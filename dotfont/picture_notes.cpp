@@ -2,6 +2,8 @@
 // Notes and warnings beside a picture of a font.
 #include "picture_notes.h"
 
+#include "visible_text.h"
+
 #include <cstdio>
 #include <string>
 
@@ -19,7 +21,9 @@ std::string hex(unsigned value, int digits)
 void note_dropped(text_output &err, std::string_view file, const dropped_glyph &dropped)
 {
     text_write_name(err, file);
-    text_write(err, ":" + std::to_string(dropped.first_line) + ":1: note: '" + dropped.first_text +
+    std::string first_text;
+    append_visible(first_text, dropped.first_text);
+    text_write(err, ":" + std::to_string(dropped.first_line) + ":1: note: '" + first_text +
                         "' is not shown: dotasm drops it (" + std::to_string(dropped.lines_read) +
                         " of its 9 lines came before ");
     if (dropped.reason == drop_reason::header_came)

@@ -201,7 +201,7 @@ int show_font(const font_model &model, const show_settings &settings, text_outpu
     std::vector<grid_glyph> glyphs = settings.has_text ? set_text(model, settings.text, settings, err, status)
                                                        : pick_glyphs(model, settings, err, status);
     glyph_style style = settings.style;
-    if (!settings.style_given && out.sink.kind == sink_kind::converted_console)
+    if (!settings.style_given && text_on_unicode_terminal(out))
         style = glyph_style::blocks;
     if (!write_glyph_grid(out.sink, glyphs, style, screen_columns(), !settings.has_text))
         out.failed = true;

@@ -2,6 +2,8 @@
 // Glyphs as characters on a terminal, in three styles.
 #include "terminal_glyphs.h"
 
+#include "visible_text.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -33,20 +35,22 @@ bool is_lead_byte(unsigned char byte)
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-// The header cut to `columns` without splitting a character (a Shift-JIS
-// character is as many columns wide as it has bytes) and padded with spaces;
-// control characters, which would move the cursor, become '?'.
+// The header, its control bytes escaped, cut to `columns` without
+// splitting a character or an escape (a Shift-JIS character is as many
+// columns wide as it has bytes) and padded with spaces.
 std::string fitted_header(std::string_view header, int columns)
 {
     std::string fitted;
     std::size_t room = static_cast<std::size_t>(columns);
     for (std::size_t at = 0; at < header.size();) {
         std::size_t length = is_lead_byte(static_cast<unsigned char>(header[at])) ? 2 : 1;
-        if (fitted.size() + length > room || at + length > header.size())
+        std::size_t fitted_before = fitted.size();
+        if (at + length > header.size())
             break;
-        for (std::size_t i = 0; i < length; i++) {
-            unsigned char byte = static_cast<unsigned char>(header[at + i]);
-            fitted += length == 1 && (byte < 0x20 || byte == 0x7F) ? '?' : header[at + i];
+        append_visible(fitted, header.substr(at, length));
+        if (fitted.size() > room) {
+            fitted.resize(fitted_before);
+            break;
         }
         at += length;
     }

@@ -20,7 +20,7 @@ void flush_buffer(text_output &out)
 void text_open(text_output &out, int fd)
 {
     out.is_terminal = platform_is_terminal(fd);
-    out.sink = console_sink(out.terminal, fd);
+    out.sink = locale_sink(out.terminal, fd);
     out.buffer.resize(buffer_size);
 }
 
@@ -72,6 +72,11 @@ void text_write_name(text_output &out, std::string_view name)
 void text_flush(text_output &out)
 {
     flush_buffer(out);
+}
+
+bool text_on_unicode_terminal(const text_output &out)
+{
+    return out.is_terminal && out.sink.kind == sink_kind::converted_console && out.sink.terminal->unicode;
 }
 
 bool text_close(text_output &out)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// dotfont's standard output and standard error: Shift-JIS text as dotasm
-// shows it, converted to UTF-8 on a UTF-8 terminal and unchanged when
-// redirected; line ends are the system's own. Buffered, except on a
+// dotfont's standard output and standard error: Shift-JIS text, converted
+// into the character set of the user's locale on a terminal and redirected
+// alike (UTF-8 under a UTF-8 locale), and unchanged under a Shift-JIS locale
+// or the C locale; line ends are the system's own. Buffered, except on a
 // terminal.
 #pragma once
 
@@ -27,10 +28,12 @@ struct text_output {
 void text_open(text_output &out, int fd);
 // Shift-JIS text.
 void text_write(text_output &out, std::string_view cp932);
-// A file name as given, unconverted.
+// A file name as given, unconverted: it is in the locale's character set.
 void text_write_name(text_output &out, std::string_view name);
 // Writes what the buffer holds, before bytes that go to out.sink itself.
 void text_flush(text_output &out);
+// Whether the output is a terminal that shows Unicode, half blocks and all.
+bool text_on_unicode_terminal(const text_output &out);
 // False when any write failed.
 bool text_close(text_output &out);
 

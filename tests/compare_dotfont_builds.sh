@@ -37,8 +37,10 @@ for font in /usr/share/consolefonts/Lat15-VGA8.psf.gz /usr/share/fonts/X11/misc/
   cp "$font" "$fonts/"
 done
 
-# The same locale for both, in which command-line text is UTF-8.
-export LC_ALL=C.UTF-8
+# The same locale for both: the C locale, in which command-line text is
+# taken as UTF-8 and dotfont's text stays Shift-JIS, as a Windows build
+# writes it redirected (the stand-in under Wine runs in C.UTF-8, its own).
+export LC_ALL=C
 unset COLUMNS
 
 # One command line a case: NAME ARG...

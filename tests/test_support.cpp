@@ -189,6 +189,16 @@ void set_up_input(const run_options &options, const int (&pipe_fds)[2])
     }
 }
 
+} // namespace
+
+void use_c_locale()
+{
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        unsetenv(variable);
+}
+
+namespace {
+
 void set_environment(const std::vector<std::string> &environment)
 {
     for (const std::string &variable : environment) {
@@ -260,6 +270,7 @@ started_run start_dotasm(const scratch_dir &dir, const run_options &options)
         limit_file_size(options.file_size);
         for (int signal_number : options.ignored_signals)
             signal(signal_number, SIG_IGN);
+        use_c_locale();
         set_environment(options.environment);
         execv(options.program.empty() ? DOTASM_BINARY : options.program.c_str(), argv.pointers.data());
         _exit(127);

@@ -45,6 +45,10 @@ enum class console_kind {
     into_link_to_output, // "console.txt", which the test links to ANK8H.FNT
 };
 
+// In a child about to run a program: the C locale, whatever locale the
+// tests run in, as dotfont's text follows it.
+void use_c_locale();
+
 struct run_options {
     std::vector<std::string> args;
     console_kind console = console_kind::captured;
@@ -56,7 +60,7 @@ struct run_options {
     std::vector<int> ignored_signals = {};  // ignored by the caller, as nohup does
     int time_limit = 120;                   // seconds before a run that has not ended is killed
     std::string program = {};               // the binary to run; empty: dotasm
-    std::vector<std::string> environment = {}; // "NAME=VALUE" to set, "NAME" to remove
+    std::vector<std::string> environment = {}; // "NAME=VALUE" to set, "NAME" to remove, after use_c_locale
     bool full_errors = false;               // descriptor 2 on /dev/full
 };
 

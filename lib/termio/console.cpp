@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The console: a terminal that expects UTF-8 gets the Shift-JIS texts and
 // echoed lines converted on the way out; any other standard output gets the
-// bytes as they are.
+// bytes as they are. dotfont's text is converted into the locale's
+// character set wherever it goes.
 #include "console.h"
 
 #include "platform.h"
@@ -14,29 +15,51 @@
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
+#include <string>
 
 namespace {
 
-constexpr std::string_view replacement = "\xEF\xBF\xBD"; // U+FFFD
+constexpr std::string_view unicode_replacement = "\xEF\xBF\xBD"; // U+FFFD
+
+std::string_view replacement_of(const console_converter &terminal)
+{
+    return terminal.unicode ? unicode_replacement : "?";
+}
 
 iconv_t converter_of(const console_converter &terminal)
 {
     return static_cast<iconv_t>(terminal.converter);
 }
 
-// "UTF-8" or "utf8", in any case.
-bool names_utf8(std::string_view codeset)
+// Whether a character set's name is `name`, which is in lower case without
+// '-' or '_', as "UTF-8", "utf8" and "Utf_8" all are "utf8".
+bool codeset_is(std::string_view codeset, std::string_view name)
 {
-    std::string_view utf8 = "utf8";
     std::size_t matched = 0;
     for (char c : codeset) {
-        if (c == '-')
+        if (c == '-' || c == '_')
             continue;
-        if (matched == utf8.size() || std::tolower(static_cast<unsigned char>(c)) != utf8[matched])
+        if (matched == name.size() || std::tolower(static_cast<unsigned char>(c)) != name[matched])
             return false;
         matched++;
     }
-    return matched == utf8.size();
+    return matched == name.size();
+}
+
+bool names_utf8(std::string_view codeset)
+{
+    return codeset_is(codeset, "utf8");
+}
+
+// Shift-JIS under any of its names, or ASCII, the C locale's (or none
+// named): text in them is written as it is.
+bool takes_shift_jis_as_is(std::string_view codeset)
+{
+    for (std::string_view name :
+         {"", "ansix3.41968", "ascii", "usascii", "646", "shiftjis", "sjis", "cp932", "windows31j", "mskanji"})
+        if (codeset_is(codeset, name))
+            return true;
+    return false;
 }
 
 // The codeset of a locale name such as "ja_JP.UTF-8@euro".
@@ -58,21 +81,22 @@ std::string_view locale_in_environment()
     return {};
 }
 
-// Whether the user's locale, set or only named when it is not installed,
-// is UTF-8.
-bool locale_is_utf8(const char *set_locale)
+// The character set of the user's locale, set, or only named when it is
+// not installed.
+std::string locale_codeset()
 {
-    return names_utf8(set_locale ? nl_langinfo(CODESET) : codeset_of(locale_in_environment()));
+    const char *set_locale = std::setlocale(LC_CTYPE, "");
+    return set_locale ? nl_langinfo(CODESET) : std::string(codeset_of(locale_in_environment()));
 }
 
-// UTF-8 collected for one write to the terminal.
-struct utf8_buffer {
+// Converted text collected for one write.
+struct converted_buffer {
     char bytes[1024];
     char *end = bytes;
     std::size_t room = sizeof bytes;
 };
 
-bool write_out(console_converter &terminal, utf8_buffer &buffer)
+bool write_out(console_converter &terminal, converted_buffer &buffer)
 {
     bool written = sink_write(terminal.out, {buffer.bytes, static_cast<std::size_t>(buffer.end - buffer.bytes)});
     buffer.end = buffer.bytes;
@@ -80,8 +104,9 @@ bool write_out(console_converter &terminal, utf8_buffer &buffer)
     return written;
 }
 
-bool put_replacement(console_converter &terminal, utf8_buffer &buffer)
+bool put_replacement(console_converter &terminal, converted_buffer &buffer)
 {
+    std::string_view replacement = replacement_of(terminal);
     if (buffer.room < replacement.size() && !write_out(terminal, buffer))
         return false;
     std::memcpy(buffer.end, replacement.data(), replacement.size());
@@ -92,10 +117,11 @@ bool put_replacement(console_converter &terminal, utf8_buffer &buffer)
 
 // Converts and writes `cp932`; a lead byte at its very end waits in
 // `pending`. Any error but the three that iconv documents for its input
-// and output ends the conversion.
+// and output ends the conversion. EILSEQ also stands for a character that
+// the target cannot hold: its first byte is replaced as a wrong one is.
 bool convert(console_converter &terminal, std::string_view cp932)
 {
-    utf8_buffer buffer;
+    converted_buffer buffer;
     char *from = const_cast<char *>(cp932.data());
     std::size_t left = cp932.size();
     while (left > 0) {
@@ -120,28 +146,47 @@ bool convert(console_converter &terminal, std::string_view cp932)
     return write_out(terminal, buffer);
 }
 
-} // namespace
-
-byte_sink console_sink(console_converter &terminal, int fd)
+bool open_converter(console_converter &terminal, byte_sink out, const char *codeset)
 {
-    byte_sink direct = descriptor_sink(fd);
-    if (!platform_is_terminal(fd))
-        return direct;
-    const char *set_locale = std::setlocale(LC_CTYPE, ""); // the character set the terminal expects
-    if (!locale_is_utf8(set_locale) || !converter_open(terminal, direct))
-        return direct;
-    return {sink_kind::converted_console, -1, nullptr, &terminal};
-}
-
-bool converter_open(console_converter &terminal, byte_sink out)
-{
-    iconv_t converter = iconv_open("UTF-8", "CP932");
+    iconv_t converter = iconv_open(codeset, "CP932");
     if (converter == reinterpret_cast<iconv_t>(-1))
         return false;
     terminal = console_converter{};
     terminal.converter = converter;
+    terminal.unicode = names_utf8(codeset);
     terminal.out = out;
     return true;
+}
+
+// fd through `terminal` into `codeset`, or straight when iconv cannot.
+byte_sink converting_sink(console_converter &terminal, int fd, const char *codeset)
+{
+    byte_sink direct = descriptor_sink(fd);
+    if (!open_converter(terminal, direct, codeset))
+        return direct;
+    return {sink_kind::converted_console, -1, nullptr, &terminal};
+}
+
+} // namespace
+
+byte_sink console_sink(console_converter &terminal, int fd)
+{
+    if (!platform_is_terminal(fd) || !names_utf8(locale_codeset())) // the character set the terminal expects
+        return descriptor_sink(fd);
+    return converting_sink(terminal, fd, "UTF-8");
+}
+
+byte_sink locale_sink(console_converter &terminal, int fd)
+{
+    std::string codeset = locale_codeset();
+    if (takes_shift_jis_as_is(codeset))
+        return descriptor_sink(fd);
+    return converting_sink(terminal, fd, names_utf8(codeset) ? "UTF-8" : codeset.c_str());
+}
+
+bool converter_open(console_converter &terminal, byte_sink out)
+{
+    return open_converter(terminal, out, "UTF-8");
 }
 
 bool converter_write(console_converter &terminal, std::string_view cp932)
@@ -165,7 +210,7 @@ bool converter_finish(console_converter &terminal)
 {
     bool unfinished = terminal.has_pending;
     terminal.has_pending = false;
-    return !unfinished || sink_write(terminal.out, replacement);
+    return !unfinished || sink_write(terminal.out, replacement_of(terminal));
 }
 
 void converter_close(console_converter &terminal)

@@ -111,9 +111,15 @@ byte_sink console_sink(console_converter &terminal, int fd)
     return converted;
 }
 
+byte_sink locale_sink(console_converter &terminal, int fd)
+{
+    return console_sink(terminal, fd);
+}
+
 bool converter_open(console_converter &terminal, byte_sink out)
 {
     terminal = console_converter{};
+    terminal.unicode = true;
     terminal.out = out;
     return true;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // dotfont against dotasm on the fonts of the other suites, generated and
 // hostile: `dotfont list` names exactly the blocks of dotasm's ANK8H.FNT
-// (order, header text, row bytes), and every non-blank line that no block
+// (order, header text with its control bytes shown, row bytes), and every non-blank line that no block
 // holds is in a group that dotfont reports dropped.
 #include "dotasm_output.h"
 #include "font_model.h"
@@ -23,11 +23,24 @@ std::ostream &operator<<(std::ostream &out, const glyph_entry &e)
     return out << "'" << e.header << "' " << e.bytes;
 }
 
+// A header as list shows it: each control byte as "<1b>".
+std::string shown(std::string_view header)
+{
+    std::string text;
+    for (char c : header) {
+        auto byte = static_cast<unsigned char>(c);
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "<%02x>", byte);
+        text += byte < 0x20 || byte == 0x7F ? std::string(escaped) : std::string(1, c);
+    }
+    return text;
+}
+
 std::vector<glyph_entry> blocks_of(std::string_view output)
 {
     std::vector<glyph_entry> entries;
     for (const ank8h_block &block : blocks_of_ank8h(output)) {
-        glyph_entry entry{block.header, ""};
+        glyph_entry entry{shown(block.header), ""};
         for (std::uint8_t row : block.rows) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%02X", row);

@@ -26,8 +26,8 @@ const glyph_rows diagonal = rows_of({"#.......", ".#......", "..#.....", "...#..
                                      "......#.", ".......#"});
 
 // The third header is cut before the full-width character that would
-// pass the glyph's width, and its tab shown as '?'.
-const std::string third_header = sjis(":43\t Ａ") + sjis("Ｂ");
+// pass the glyph's width, and its tab shown escaped.
+const std::string third_header = sjis(":43\tＡＢ");
 const std::vector<grid_glyph> font = {{":41", letter_a}, {":42 B", letter_b}, {third_header, diagonal}};
 
 std::string screen(std::span<const grid_glyph> glyphs, glyph_style style, int columns, bool with_headers = true)
@@ -38,7 +38,7 @@ std::string screen(std::span<const grid_glyph> glyphs, glyph_style style, int co
     return bytes;
 }
 
-const std::string third_header_shown = sjis(":43? Ａ") + "\n";
+const std::string third_header_shown = ":43<09>\n";
 const std::string diagonal_lines = "#.......\n.#......\n..#.....\n...#....\n....#...\n.....#..\n......#.\n.......#\n";
 
 // Headers are cut to the glyph's width; the whole screens of every style
@@ -56,6 +56,30 @@ TEST(TerminalGlyphs, AsciiScreen)
                                                     "........  ########\n"
                                                     "\n" +
                                                         third_header_shown + diagonal_lines);
+}
+
+// A header in the glyph's eight columns: a control byte, which would move
+// the cursor or begin an escape sequence, shown as its value; cut before
+// the character or the escape that would pass the width, never inside.
+TEST(TerminalGlyphs, HeadersAreCutWholeWithControlBytesShown)
+{
+    const struct {
+        std::string header, shown;
+    } cases[] = {
+        {":41\x1b[31m", ":41<1b>["},
+        {"\x1b]0;title\a", "<1b>]0;t"},
+        {":4\x7f\x01", ":4<7f>"},
+        {sjis(":43 Ａ\tB"), sjis(":43 Ａ")},
+        {sjis(":4ＡＢＣ"), sjis(":4ＡＢＣ")},
+        {sjis(":43ＡＢＣ"), sjis(":43ＡＢ")},
+        {":41\r", ":41<0d>"},
+        {":41 \x81", ":41"},
+    };
+    for (const auto &c : cases) {
+        std::vector<grid_glyph> glyph = {{c.header, letter_a}};
+        std::string shown = screen(glyph, glyph_style::ascii, 80);
+        EXPECT_EQ(shown.substr(0, shown.find('\n')), c.shown) << c.header;
+    }
 }
 
 // Glyphs to a line: as many as fit with two columns between them, and at

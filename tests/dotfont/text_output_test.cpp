@@ -62,7 +62,8 @@ TEST(TextOutput, PiecesArriveWholeAndInOrder)
 }
 
 // The caret line keeps the quoted line's tabs before the column, so that the
-// caret lines up under any tab stops, and is spaces past the line's end.
+// caret lines up under any tab stops, and is spaces past the line's end;
+// the column counts a tab to the next multiple of 8, as editors do.
 TEST(TextOutput, DiagnosticsInTheFormOfCompilers)
 {
     scratch_dir dir;
@@ -75,10 +76,10 @@ TEST(TextOutput, DiagnosticsInTheFormOfCompilers)
     print_diagnostic(out, "f.txt", diagnostic_at(diagnostic_kind::utf8, 1234567, 1, "utf-8", ""), false);
     EXPECT_TRUE(text_close(out));
     ::close(fd);
-    EXPECT_EQ(read_file(dir.in_work("out.txt")), "f.txt:12:5: warning: a cell [-Wnot-a-dot]\n"
+    EXPECT_EQ(read_file(dir.in_work("out.txt")), "f.txt:12:19: warning: a cell [-Wnot-a-dot]\n"
                                                  " 12 | \t\tab\tcd\n"
                                                  "    | \t\t  ^\n"
-                                                 "f.txt:7:9: error: short [-Wshort-row]\n"
+                                                 "f.txt:7:21: error: short [-Wshort-row]\n"
                                                  " 7 | \tab\t\n"
                                                  "   | \t  \t    ^\n"
                                                  "f.txt:1234567:1: error: utf-8 [-Wutf8]\n"

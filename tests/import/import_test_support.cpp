@@ -23,6 +23,7 @@ program_run run_program(const scratch_dir &dir, const char *binary, const std::v
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (out < 0 || err < 0 || chdir(dir.work().c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
             _exit(126);
+        use_c_locale();
         execv(binary, argv.data());
         _exit(127);
     }
