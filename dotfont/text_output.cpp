@@ -4,6 +4,8 @@
 
 #include "platform.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t buffer_size = 64 * 1024;
@@ -15,12 +17,20 @@ void flush_buffer(text_output &out)
     out.used = 0;
 }
 
+// ASCII is the same in Shift-JIS and in the locale's character set, so that
+// such a name may wait in the buffer with the text around it.
+bool is_ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 void text_open(text_output &out, int fd)
 {
     out.is_terminal = platform_is_terminal(fd);
-    out.sink = locale_sink(out.terminal, fd);
+    // Nobody reads the null device: text there is not worth converting.
+    out.sink = platform_is_null_device(fd) ? descriptor_sink(fd) : locale_sink(out.terminal, fd);
     out.buffer.resize(buffer_size);
 }
 
@@ -60,7 +70,7 @@ void text_write(text_output &out, std::string_view cp932)
 
 void text_write_name(text_output &out, std::string_view name)
 {
-    if (out.sink.kind != sink_kind::converted_console) { // nothing is converted
+    if (out.sink.kind != sink_kind::converted_console || is_ascii(name)) {
         text_write(out, name);
         return;
     }
