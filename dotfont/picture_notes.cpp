@@ -2,6 +2,7 @@
 // Notes and warnings beside a picture of a font.
 #include "picture_notes.h"
 
+#include "platform.h"
 #include "visible_text.h"
 
 #include <cstdio>
@@ -44,7 +45,7 @@ void warn(text_output &err, std::string_view file, std::string_view message)
     text_write(err, ": warning: " + std::string(message) + "\n");
 }
 
-// The character is written as given, in the terminal's own encoding.
+// The character is written as given, in the locale's character set.
 void warn_missing_character(text_output &err, std::string_view file, const text_character &character)
 {
     const std::string box = ": an empty box stands for it\n";
@@ -55,7 +56,7 @@ void warn_missing_character(text_output &err, std::string_view file, const text_
         return;
     }
     text_write(err, ": warning: '");
-    text_write_name(err, character.utf8);
+    text_write_name(err, platform_text_of_utf8(character.utf8));
     if (character.code < 0)
         text_write(err, "' (U+" + hex(character.code_point, 4) +
                             ") has no code on the device, which shows ASCII and half-width katakana" + box);

@@ -38,6 +38,12 @@ std::vector<platform_argument> platform_arguments(int argc, char **argv);
 // UTF-8, as the system's own tools take it.
 bool platform_text_as_utf8(std::string_view text, std::string &utf8);
 
+// UTF-8 as the user's locale writes it, back as it was typed when it came
+// from the command line; '?' for a character that the locale's character
+// set cannot hold. On Windows the UTF-8 itself, which a console shows as
+// typed.
+std::string platform_text_of_utf8(std::string_view utf8);
+
 // The encodings of text that other systems write: UTF-16 (either byte
 // order, after its byte-order mark) and Shift-JIS (code page 932).
 enum class platform_encoding { utf16, shift_jis };

@@ -185,6 +185,29 @@ bool platform_text_as_utf8(std::string_view text, std::string &utf8)
     return converted;
 }
 
+std::string platform_text_of_utf8(std::string_view utf8)
+{
+    std::setlocale(LC_CTYPE, "");
+    const char *codeset = nl_langinfo(CODESET);
+    iconv_t converter = takes_text_as_is(codeset) ? reinterpret_cast<iconv_t>(-1) : iconv_open(codeset, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::string(utf8);
+    std::string in(utf8), text(4 * utf8.size(), '\0'); // no character set's character needs more
+    char *from = in.data(), *to = text.data();
+    std::size_t left = in.size(), room = text.size();
+    while (iconv(converter, &from, &left, &to, &room) == static_cast<std::size_t>(-1) && errno == EILSEQ && room > 0) {
+        *to++ = '?'; // for the whole character: its lead byte and the continuation bytes after it
+        room--;
+        do {
+            from++;
+            left--;
+        } while (left > 0 && (static_cast<unsigned char>(*from) & 0xC0) == 0x80);
+    }
+    iconv_close(converter);
+    text.resize(text.size() - room);
+    return text;
+}
+
 bool platform_utf8_of(std::string_view text, platform_encoding from, std::string &utf8, std::size_t &bad_at)
 {
     iconv_t converter = iconv_open("UTF-8", from == platform_encoding::utf16 ? "UTF-16" : "CP932");

@@ -275,6 +275,11 @@ bool platform_text_as_utf8(std::string_view text, std::string &utf8)
                                                static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
+std::string platform_text_of_utf8(std::string_view utf8)
+{
+    return std::string(utf8);
+}
+
 int platform_open_font_source(const char *name)
 {
     std::wstring wide_name = utf16_of_utf8(name);

@@ -147,6 +147,36 @@ TEST(LocaleText, EveryOutputIsInTheLocalesCharacterSet)
     }
 }
 
+// The characters of --text that a warning names are written as they were
+// typed, in the locale's character set (the C locale takes them as UTF-8).
+TEST(LocaleText, CharactersOfTheTextAreWrittenAsTyped)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), glyph_of_code(0x41));
+    const std::string warnings_utf8 = "font.txt: warning: 'ア' (U+30A2) has no code on the device, which shows ASCII and "
+                                      "half-width katakana: an empty box stands for it\n"
+                                      "font.txt: warning: 'ｱ' needs the glyph ':B1', which the font lacks: an empty box "
+                                      "stands for it\n";
+    std::string locpath = japanese_locales().locpath();
+    const struct {
+        std::vector<std::string> environment;
+        const char *typed_in;
+        bool made_here;
+    } cases[] = {
+        {{"LANG=C"}, "UTF-8", false},
+        {{"LANG=C.UTF-8"}, "UTF-8", false},
+        {{locpath, "LANG=ja_JP.SJIS"}, "SHIFT_JIS", true},
+        {{locpath, "LANG=ja_JP.EUC-JP"}, "EUC-JP", true},
+    };
+    for (const auto &c : cases) {
+        if (c.made_here && !japanese_locales().made)
+            continue; // EveryOutputIsInTheLocalesCharacterSet tells why
+        run_result run = dotfont(dir, {"show", "--text=" + recoded("アｱA", "UTF-8", c.typed_in), "font.txt"}, c.environment);
+        EXPECT_EQ(run.status, 1) << c.typed_in;
+        EXPECT_EQ(run.errors, recoded(warnings_utf8, "UTF-8", c.typed_in)) << c.typed_in;
+    }
+}
+
 // UTF-8 written by hand: a list, the glyph and header of show, and a
 // diagnostic with its quoted line, on a pipe.
 TEST(LocaleText, Utf8LocaleGetsUtf8OnAPipe)
