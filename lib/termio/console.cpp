@@ -115,10 +115,28 @@ bool put_replacement(console_converter &terminal, converted_buffer &buffer)
     return true;
 }
 
+// Whether text starts with the two bytes of a Shift-JIS character.
+bool starts_with_pair(const char *text, std::size_t size)
+{
+    if (size < 2)
+        return false;
+    auto lead = static_cast<unsigned char>(text[0]), trail = static_cast<unsigned char>(text[1]);
+    return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
+           ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC));
+}
+
+// The bytes that one replacement each stands for where iconv stops at
+// EILSEQ: a wrong byte; but a whole character, which keeps its two
+// columns, that a character set other than Unicode cannot hold (Unicode
+// holds every one, as dotasm's console has always shown).
+std::size_t bytes_replaced(const console_converter &terminal, const char *from, std::size_t left)
+{
+    return !terminal.unicode && starts_with_pair(from, left) ? 2 : 1;
+}
+
 // Converts and writes `cp932`; a lead byte at its very end waits in
 // `pending`. Any error but the three that iconv documents for its input
-// and output ends the conversion. EILSEQ also stands for a character that
-// the target cannot hold: its first byte is replaced as a wrong one is.
+// and output ends the conversion.
 bool convert(console_converter &terminal, std::string_view cp932)
 {
     converted_buffer buffer;
@@ -131,10 +149,12 @@ bool convert(console_converter &terminal, std::string_view cp932)
             if (!write_out(terminal, buffer))
                 return false;
         } else if (errno == EILSEQ) {
-            if (!put_replacement(terminal, buffer))
-                return false;
-            from++;
-            left--;
+            for (std::size_t replaced = bytes_replaced(terminal, from, left); replaced > 0; replaced--) {
+                if (!put_replacement(terminal, buffer))
+                    return false;
+                from++;
+                left--;
+            }
         } else if (errno == EINVAL) {
             terminal.pending = *from;
             terminal.has_pending = true;

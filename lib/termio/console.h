@@ -31,10 +31,11 @@ byte_sink locale_sink(console_converter &terminal, int fd);
 // `out`; false when the system cannot.
 bool converter_open(console_converter &terminal, byte_sink out);
 
-// Converts and writes. A byte that begins no valid character, or one that
-// the character set cannot hold, becomes U+FFFD ('?' in a character set
-// without it) and the conversion goes on with the next byte; a character
-// split between two writes comes out whole.
+// Converts and writes. A byte that begins no valid character becomes
+// U+FFFD and the conversion goes on with the next byte; in a character set
+// other than Unicode such a byte, and each byte of a character that the
+// set cannot hold, becomes '?'. A character split between two writes comes
+// out whole.
 bool converter_write(console_converter &terminal, std::string_view cp932);
 
 // Writes text that is already in the terminal's own encoding, unconverted.

@@ -66,11 +66,21 @@ bool can_make_locales()
            std::filesystem::exists("/usr/share/i18n/charmaps/SHIFT_JIS.gz");
 }
 
-// A glyph whose header has a remark in kanji and whose row 1 is shifted by
-// a space, and a glyph dropped for want of rows, its header in kana.
-const std::string japanese_font = sjis(":41 漢字\r\n") + cells("..#.....") + "; 0\r\n " + cells(".#.#....") + "; 1\r\n" +
+// A glyph whose header has a remark in kanji, a backslash and a tilde
+// (which some Shift-JIS tables take for a yen sign and an overline) and
+// whose row 1 is shifted by a space, and a glyph dropped for want of rows,
+// its header in kana.
+const std::string japanese_font = sjis(":41 漢字\\~\r\n") + cells("..#.....") + "; 0\r\n " + cells(".#.#....") + "; 1\r\n" +
                                   glyph_of_code(0x41).substr(glyph_of_code(0x41).find("; 1\r\n") + 5) +
                                   sjis(":42 かな\r\n") + cells("..#.....") + "; 0\r\n" + glyph_of_code(0x43);
+
+// A glyph of the given code whose row 1 is `row_1`, a whole line.
+std::string glyph_with_row_1(int code, const std::string &row_1)
+{
+    std::string well_drawn = glyph_of_code(code);
+    std::size_t row_1_at = well_drawn.find("; 0\r\n") + 5, row_2_at = well_drawn.find("; 1\r\n") + 5;
+    return well_drawn.substr(0, row_1_at) + row_1 + "\r\n" + well_drawn.substr(row_2_at);
+}
 
 struct locale_case {
     std::string what;
@@ -127,7 +137,7 @@ TEST(LocaleText, EveryOutputIsInTheLocalesCharacterSet)
     std::vector<run_result> in_c_locale;
     for (const auto &args : commands)
         in_c_locale.push_back(dotfont(dir, with_name(args, sjis(name_utf8)), {"LANG=C"}));
-    EXPECT_EQ(in_c_locale[1].console, sjis("0 :41 漢字 04 00 32 2A 26 22 1C 00\n1 :43 1C 22 32 2A 26 22 1C 00\n"));
+    EXPECT_EQ(in_c_locale[1].console, sjis("0 :41 漢字\\~ 04 00 32 2A 26 22 1C 00\n1 :43 1C 22 32 2A 26 22 1C 00\n"));
     bool locales_made = japanese_locales().made;
     ASSERT_TRUE(locales_made || !can_make_locales()) << "localedef failed";
     for (const locale_case &c : locale_cases()) {
@@ -177,6 +187,25 @@ TEST(LocaleText, CharactersOfTheTextAreWrittenAsTyped)
     }
 }
 
+// A character that the locale's character set cannot hold ('①' has no
+// place in EUC-JP) is shown as one '?' a byte, which keeps the columns of
+// the quoted line under its caret.
+TEST(LocaleText, CharacterTheLocaleCannotHoldKeepsItsColumns)
+{
+    if (!japanese_locales().made)
+        GTEST_SKIP() << "this system cannot make the locale";
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"),
+               glyph_with_row_1(0x41, cells("..") + sjis("①") + cells(".....") + "; 1") + sjis(":42 ①\r\n"));
+    const std::vector<std::string> euc_jp = {japanese_locales().locpath(), "LC_ALL=ja_JP.EUC-JP"};
+    EXPECT_EQ(dotfont(dir, {"list", "font.txt"}, euc_jp).console, "0 :41 1C 00 32 2A 26 22 1C 00\n");
+    std::string check = dotfont(dir, {"check", "font.txt"}, euc_jp).errors;
+    const std::string quoted = recoded(sjis("\u3000\u3000??\u3000\u3000\u3000\u3000\u3000; 1"), "CP932", "EUC-JP");
+    EXPECT_NE(check.find("font.txt:3:5: warning: "), std::string::npos) << check;
+    EXPECT_NE(check.find(" 3 | " + quoted + "\n   |     ^\n"), std::string::npos) << check;
+    EXPECT_NE(check.find(" 10 | :42 ??\n"), std::string::npos) << check;
+}
+
 // UTF-8 written by hand: a list, the glyph and header of show, and a
 // diagnostic with its quoted line, on a pipe.
 TEST(LocaleText, Utf8LocaleGetsUtf8OnAPipe)
@@ -184,9 +213,9 @@ TEST(LocaleText, Utf8LocaleGetsUtf8OnAPipe)
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), japanese_font);
     EXPECT_EQ(dotfont(dir, {"list", "font.txt"}, {"LANG=C.UTF-8"}).console,
-              "0 :41 漢字 04 00 32 2A 26 22 1C 00\n1 :43 1C 22 32 2A 26 22 1C 00\n");
+              "0 :41 漢字\\~ 04 00 32 2A 26 22 1C 00\n1 :43 1C 22 32 2A 26 22 1C 00\n");
     run_result show = dotfont(dir, {"show", "--style=wide", "font.txt", "41"}, {"LANG=C.UTF-8"});
-    EXPECT_TRUE(show.console.starts_with(":41 漢字\n"
+    EXPECT_TRUE(show.console.starts_with(":41 漢字\\~\n"
                                          "\u3000\u3000＠\u3000\u3000\u3000\u3000\u3000\n"
                                          "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\n"))
         << show.console;
@@ -215,14 +244,6 @@ TEST(LocaleText, TerminalGetsWhatAPipeGetsAndDotasmIsUnchanged)
     EXPECT_NE(dotasm_in_c.console.find(sjis("漢字")), std::string::npos);
     EXPECT_EQ(dotasm_in_utf8.console, dotasm_in_c.console);
     EXPECT_EQ(read_file(dir.in_work("ANK8H.FNT")), ank8h);
-}
-
-// A glyph of the given code whose row 1 is `row_1`, a whole line.
-std::string glyph_with_row_1(int code, const std::string &row_1)
-{
-    std::string well_drawn = glyph_of_code(code);
-    std::size_t row_1_at = well_drawn.find("; 0\r\n") + 5, row_2_at = well_drawn.find("; 1\r\n") + 5;
-    return well_drawn.substr(0, row_1_at) + row_1 + "\r\n" + well_drawn.substr(row_2_at);
 }
 
 // Lines of every kind, each a glyph's row 1, and where a diagnostic points
