@@ -189,7 +189,8 @@ TEST(LocaleText, CharactersOfTheTextAreWrittenAsTyped)
 
 // A character that the locale's character set cannot hold ('①' has no
 // place in EUC-JP) is shown as one '?' a byte, which keeps the columns of
-// the quoted line under its caret.
+// the quoted line under its caret. A Shift-JIS locale takes the bytes as
+// they are, code page 932's own characters such as '①' with them.
 TEST(LocaleText, CharacterTheLocaleCannotHoldKeepsItsColumns)
 {
     if (!japanese_locales().made)
@@ -204,6 +205,10 @@ TEST(LocaleText, CharacterTheLocaleCannotHoldKeepsItsColumns)
     EXPECT_NE(check.find("font.txt:3:5: warning: "), std::string::npos) << check;
     EXPECT_NE(check.find(" 3 | " + quoted + "\n   |     ^\n"), std::string::npos) << check;
     EXPECT_NE(check.find(" 10 | :42 ??\n"), std::string::npos) << check;
+    const std::vector<std::string> shift_jis = {japanese_locales().locpath(), "LANG=ja_JP.SJIS"};
+    std::string in_c_locale = dotfont(dir, {"check", "font.txt"}, {"LANG=C"}).errors;
+    EXPECT_NE(in_c_locale.find(sjis(" 10 | :42 ①\n")), std::string::npos) << in_c_locale;
+    EXPECT_EQ(dotfont(dir, {"check", "font.txt"}, shift_jis).errors, in_c_locale);
 }
 
 // UTF-8 written by hand: a list, the glyph and header of show, and a
