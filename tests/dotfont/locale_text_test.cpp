@@ -211,6 +211,25 @@ TEST(LocaleText, CharacterTheLocaleCannotHoldKeepsItsColumns)
     EXPECT_EQ(dotfont(dir, {"check", "font.txt"}, shift_jis).errors, in_c_locale);
 }
 
+// show draws in half blocks by default only on a terminal that shows
+// Unicode: not on a pipe under a UTF-8 locale, nor on a terminal of
+// another character set (EUC-JP here, named though not installed).
+TEST(LocaleText, HalfBlocksAreTheDefaultOnAUnicodeTerminalAlone)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), japanese_font);
+    auto first_glyph_line = [](const std::string &screen) {
+        std::size_t start = screen.find('\n') + 1;
+        return screen.substr(start, screen.find('\n', start) - start);
+    };
+    const std::string ascii = "..#.....", blocks = "  \u2580";
+    EXPECT_EQ(first_glyph_line(dotfont(dir, {"show", "font.txt", "41"}, {"LANG=C.UTF-8"}).console), ascii);
+    EXPECT_EQ(first_glyph_line(run_on_terminal(dir, DOTFONT_BINARY, {"show", "font.txt", "41"}, "C.UTF-8").console),
+              blocks);
+    EXPECT_EQ(first_glyph_line(run_on_terminal(dir, DOTFONT_BINARY, {"show", "font.txt", "41"}, "xx_YY.EUC-JP").console),
+              ascii);
+}
+
 // UTF-8 written by hand: a list, the glyph and header of show, and a
 // diagnostic with its quoted line, on a pipe.
 TEST(LocaleText, Utf8LocaleGetsUtf8OnAPipe)
