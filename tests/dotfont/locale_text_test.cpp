@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -435,6 +436,57 @@ std::string visible_header(const std::string &header)
         shown += static_cast<unsigned char>(c) < 0x20 || c == '\x7f' ? value : std::string(1, c);
     }
     return shown;
+}
+
+// The problem matcher of dotfont.1, as a JSON object.
+std::string documented_problem_matcher()
+{
+    std::ifstream page(DOTASM_SOURCE_DIR "/dotfont/dotfont.1");
+    std::string matcher;
+    bool inside = false;
+    for (std::string line; std::getline(page, line);) {
+        inside = inside || line.starts_with("\"problemMatcher\": {");
+        if (inside && line == ".fi")
+            break;
+        if (inside)
+            matcher += unescaped_roff(line) + "\n";
+    }
+    return "{" + matcher + "}";
+}
+
+// The problem matcher that dotfont.1 gives for VS Code, read by the
+// JavaScript engine that VS Code's is, takes every diagnostic of check with
+// its file, line, severity and name, and nothing else.
+TEST(DiagnosticColumns, VsCodeMatcherTakesEveryDiagnostic)
+{
+    if (std::system("command -v node >/dev/null") != 0)
+        GTEST_SKIP() << "no node on this system";
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), column_font());
+    std::string report = dotfont(dir, {"check", "font.txt"}, {"LANG=C.UTF-8"}).errors;
+    write_file(dir.in_work("errors.txt"), report);
+    write_file(dir.in_work("matcher.json"), documented_problem_matcher());
+    write_file(dir.in_work("match.js"),
+               "const fs = require('fs');\n"
+               "const pattern = JSON.parse(fs.readFileSync('matcher.json', 'utf8')).problemMatcher.pattern;\n"
+               "const regexp = new RegExp(pattern.regexp);\n"
+               "const taken = [];\n"
+               "for (const line of fs.readFileSync('errors.txt', 'utf8').split('\\n')) {\n"
+               "  const m = regexp.exec(line);\n"
+               "  if (m && m[pattern.message])\n"
+               "    taken.push([m[pattern.file], m[pattern.line], m[pattern.severity], m[pattern.code]].join(' '));\n"
+               "}\n"
+               "fs.writeFileSync('taken.txt', taken.join('\\n') + '\\n');\n");
+    std::string command = "cd '" + dir.work() + "' && node match.js >node.out 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir.in_work("node.out"));
+    std::string expected;
+    for (std::size_t at = 0; (at = report.find("font.txt:", at)) != std::string::npos; at++) {
+        std::size_t line_end = report.find(':', at + 9), name_at = report.find("[-W", at);
+        expected += "font.txt " + report.substr(at + 9, line_end - at - 9) + " warning " +
+                    report.substr(name_at + 3, report.find(']', name_at) - name_at - 3) + "\n";
+    }
+    EXPECT_EQ(read_file(dir.in_work("taken.txt")), expected);
+    EXPECT_GE(std::count(expected.begin(), expected.end(), '\n'), static_cast<long>(column_cases().size()));
 }
 
 // Whether `text` holds a control byte that is not a line feed, nor a tab
