@@ -3,6 +3,7 @@
 #include "text_output.h"
 
 #include "platform.h"
+#include "visible_text.h"
 
 #include <algorithm>
 
@@ -70,6 +71,8 @@ void text_write(text_output &out, std::string_view cp932)
 
 void text_write_name(text_output &out, std::string_view name)
 {
+    std::string escaped;
+    name = visible_text(name, escaped); // a name may hold an escape sequence as a font can
     if (out.sink.kind != sink_kind::converted_console || is_ascii(name)) {
         text_write(out, name);
         return;

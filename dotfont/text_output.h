@@ -28,7 +28,8 @@ struct text_output {
 void text_open(text_output &out, int fd);
 // Shift-JIS text.
 void text_write(text_output &out, std::string_view cp932);
-// A file name as given, unconverted: it is in the locale's character set.
+// A file name as given, unconverted: it is in the locale's character set;
+// its control bytes shown as a font's are.
 void text_write_name(text_output &out, std::string_view name);
 // Writes what the buffer holds, before bytes that go to out.sink itself.
 void text_flush(text_output &out);

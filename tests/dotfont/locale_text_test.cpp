@@ -540,4 +540,16 @@ TEST(ControlBytes, AreShownAsTheirValues)
     }
 }
 
+// A file name's control bytes are shown as a font's are: a name, as a
+// font, may come from anywhere.
+TEST(ControlBytes, OfAFileNameAreShownAsTheirValues)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font\x1b]0;title\a.txt"), glyph_with_row_1(0x41, " " + cells(".#.#....") + "; 1"));
+    run_result check = dotfont(dir, {"check", "font\x1b]0;title\a.txt", "missing\x1b[2J.txt"});
+    EXPECT_TRUE(check.errors.starts_with("font<1b>]0;title<07>.txt:3:4: warning: ")) << check.errors;
+    EXPECT_TRUE(check.errors.ends_with("dotfont: missing<1b>[2J.txt: No such file or directory\n")) << check.errors;
+    EXPECT_FALSE(has_raw_control_byte(check.errors, false)) << check.errors;
+}
+
 } // namespace
