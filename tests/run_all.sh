@@ -29,9 +29,9 @@ packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 tm
 # The aarch64 build, and qemu-user to run it.
 packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 # dotfont's text under locales that the tests make (localedef's sources),
-# a real Vim to land on its diagnostics, and node, the JavaScript engine of
-# VS Code, to read the problem matcher of dotfont.1.
-packages+=(locales vim nodejs)
+# Vim and Neovim to land on its diagnostics, and node, the JavaScript
+# engine of VS Code, to read the problem matcher of dotfont.1.
+packages+=(locales vim neovim nodejs)
 # The packages: Debian's package checker, and unzip for the Windows one.
 packages+=(lintian unzip)
 # dotfont import: the libraries it reads fonts with, the real fonts that its

@@ -390,13 +390,11 @@ std::vector<std::string> documented_vim_settings()
     return settings;
 }
 
-// Vim, with the settings dotfont.1 gives, takes check's report as its
-// quickfix list and lands on the character at fault, at the column that
-// check names.
+// Vim and Neovim, with the settings dotfont.1 gives, take check's report
+// as their quickfix list and land on the character at fault, at the
+// column that check names.
 TEST(DiagnosticColumns, VimLandsOnTheCharacterAtFault)
 {
-    if (std::system("command -v vim >/dev/null") != 0)
-        GTEST_SKIP() << "no vim on this system";
     std::vector<std::string> settings = documented_vim_settings();
     ASSERT_EQ(settings.size(), 2u) << "dotfont.1 gives fileencodings and errorformat";
     scratch_dir dir;
@@ -411,19 +409,30 @@ TEST(DiagnosticColumns, VimLandsOnTheCharacterAtFault)
                "endfor\n"
                "call writefile(landed, 'landed.txt')\n"
                "qall!\n");
-    std::string command = "cd '" + dir.work() + "' && vim -u NONE -i NONE -N -es --cmd 'set encoding=utf-8'";
-    for (const std::string &setting : settings)
-        command += " -c '" + setting + "'";
-    command += " -c 'cfile errors.txt' -S landed.vim </dev/null >vim.out 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_file(dir.in_work("vim.out"));
-    std::string landed = read_file(dir.in_work("landed.txt"));
-    for (std::size_t i = 0; i < column_cases().size(); i++) {
-        const column_case &c = column_cases()[i];
-        std::string expected = std::to_string(row_1_line(i)) + ":" +
-                               std::to_string(characters_before(c.row_1, c.fault_byte) + 1) + ":" +
-                               std::to_string(c.column) + "\n";
-        EXPECT_EQ(landed.find(expected) != std::string::npos, c.vim_counts_so) << c.what << ": " << landed;
+    int editors = 0;
+    for (const std::string editor : {"vim", "nvim"}) {
+        if (std::system(("command -v " + editor + " >/dev/null").c_str()) != 0) {
+            std::printf("%s: not run, it is not installed\n", editor.c_str());
+            continue;
+        }
+        editors++;
+        std::string command = "cd '" + dir.work() + "' && " + editor + " -u NONE -i NONE -N -es --cmd 'set encoding=utf-8'";
+        for (const std::string &setting : settings)
+            command += " -c '" + setting + "'";
+        command += " -c 'cfile errors.txt' -S landed.vim </dev/null >editor.out 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_file(dir.in_work("editor.out"));
+        std::string landed = "\n" + read_file(dir.in_work("landed.txt"));
+        for (std::size_t i = 0; i < column_cases().size(); i++) {
+            const column_case &c = column_cases()[i];
+            std::string expected = "\n" + std::to_string(row_1_line(i)) + ":" +
+                                   std::to_string(characters_before(c.row_1, c.fault_byte) + 1) + ":" +
+                                   std::to_string(c.column) + "\n";
+            EXPECT_EQ(landed.find(expected) != std::string::npos, c.vim_counts_so) << editor << ", " << c.what << ": " << landed;
+        }
+        std::filesystem::remove(dir.in_work("landed.txt"));
     }
+    if (editors == 0)
+        GTEST_SKIP() << "neither vim nor nvim on this system";
 }
 
 // A header as list shows it, written here by hand.
