@@ -410,7 +410,8 @@ TEST(DiagnosticColumns, VimLandsOnTheCharacterAtFault)
                "call writefile(landed, 'landed.txt')\n"
                "qall!\n");
     int editors = 0;
-    for (const std::string editor : {"vim", "nvim"}) {
+    for (const std::string_view name : {"vim", "nvim"}) {
+        const std::string editor(name);
         if (std::system(("command -v " + editor + " >/dev/null").c_str()) != 0) {
             std::printf("%s: not run, it is not installed\n", editor.c_str());
             continue;
