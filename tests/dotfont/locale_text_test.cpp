@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // dotfont's text in the user's locale, end to end: the character set of
 // every output, redirected and on a terminal, under locales made here with
-// localedef; the columns of a diagnostic as a screen counts them, and as
-// a real Vim lands on them; the control bytes of a font shown as values,
-// never sent to the terminal.
+// localedef; the columns of a diagnostic as a screen counts them, as Vim
+// and Neovim land on them, and the problem matcher given for VS Code; the
+// control bytes of a font or a file name shown as values, never sent to
+// the terminal.
 #include "font_text.h"
 #include "test_support.h"
 
