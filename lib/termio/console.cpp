@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
-#include <clocale>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
+#include <locale.h>
 #include <string>
 
 namespace {
@@ -81,12 +81,17 @@ std::string_view locale_in_environment()
     return {};
 }
 
-// The character set of the user's locale, set, or only named when it is
-// not installed.
+// The character set of the user's locale, or the one its name tells when
+// it is not installed. The locale is only looked at: the program's own
+// stays the C locale, in which the bytes of a font mean what they do.
 std::string locale_codeset()
 {
-    const char *set_locale = std::setlocale(LC_CTYPE, "");
-    return set_locale ? nl_langinfo(CODESET) : std::string(codeset_of(locale_in_environment()));
+    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0))
+        return std::string(codeset_of(locale_in_environment()));
+    std::string codeset = nl_langinfo_l(CODESET, user);
+    freelocale(user);
+    return codeset;
 }
 
 // Converted text collected for one write.
