@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
+#include <clocale>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 #include <string>
 
 namespace {
@@ -82,15 +82,16 @@ std::string_view locale_in_environment()
 }
 
 // The character set of the user's locale, or the one its name tells when
-// it is not installed. The locale is only looked at: the program's own
-// stays the C locale, in which the bytes of a font mean what they do.
+// it is not installed. The locale is only looked at: the program's own is
+// put back, so that the bytes of a font keep meaning what they do. (Through
+// setlocale, not newlocale, which glibc lets leak under LOCPATH.)
 std::string locale_codeset()
 {
-    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0))
+    std::string own = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, ""))
         return std::string(codeset_of(locale_in_environment()));
-    std::string codeset = nl_langinfo_l(CODESET, user);
-    freelocale(user);
+    std::string codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, own.c_str());
     return codeset;
 }
 
