@@ -134,16 +134,16 @@ TEST(FailureEdges, ColumnsThatIsNoWidthIsPassedOver)
 }
 
 // A header's control characters, DEL among them, would move the cursor
-// or erase: each is shown as '?'.
-TEST(FailureEdges, ControlCharactersInAHeaderAreShownAsQuestionMarks)
+// or erase: each is shown as its value, cut whole at the glyph's width.
+TEST(FailureEdges, ControlCharactersInAHeaderAreShownAsTheirValues)
 {
     scratch_dir dir;
     const struct {
         std::string header, shown;
     } cases[] = {
-        {":41\x7F", ":41?"},
-        {":41 \x1B[2J", ":41 ?[2J"},
-        {":41\b\b", ":41??"},
+        {":41\x7F", ":41<7f>"},
+        {":41 \x1B[2J", ":41 <1b>"},
+        {":41\b\b", ":41<08>"},
         {":41 ~", ":41 ~"},
     };
     for (const auto &c : cases) {
@@ -155,7 +155,8 @@ TEST(FailureEdges, ControlCharactersInAHeaderAreShownAsQuestionMarks)
 }
 
 // A '＠' shifted into the last cell's second byte straddles that cell and
-// the remark; a DEL in a cell is named by its code.
+// the remark; a DEL in a cell is named by its code, and shown as its value
+// in the quoted line.
 TEST(FailureEdges, CheckNamesTheLastCellAndAControlByte)
 {
     scratch_dir dir;
@@ -174,7 +175,7 @@ TEST(FailureEdges, CheckNamesTheLastCellAndAControlByte)
                           "   |                ^\n"
                           "font.txt:5:7: warning: row 3 of glyph ':41' has byte 0x7F in cell 4: dotasm sets a dot "
                           "only for '\x81\x97' and reads this cell as clear [-Wnot-a-dot]\n"
-                          " 5 | " + del_row + "\n"
+                          " 5 | " + cells("#..") + "<7f>" + cells("....") + " ; 3\n"
                           "   |       ^\n");
 }
 
