@@ -24,7 +24,7 @@ std::vector<std::string> pieces_of_every_size()
             piece += static_cast<char>('!' + (size * 7 + i) % 90);
         pieces.push_back(piece);
     }
-    pieces.push_back(std::string(100 * 1024, 'x'));
+    pieces.emplace_back().assign(100 * 1024, 'x');
     return pieces;
 }
 
