@@ -2,7 +2,7 @@
 // Choosing the glyphs of the codes and placing them in the 8x8 cell.
 #include "glyph_placement.h"
 
-#include "hex_digits.h"
+#include "number_parsing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,20 +19,6 @@ struct chosen_glyph {
     const bitmap_glyph *glyph = nullptr; // null for a code the font lacks
 };
 
-
-// One or two hexadecimal digits.
-bool parse_code(std::string_view text, int &code)
-{
-    if (text.empty() || text.size() > 2)
-        return false;
-    code = 0;
-    for (char c : text) {
-        if (hex_digit(c) < 0)
-            return false;
-        code = code << 4 | hex_digit(c);
-    }
-    return true;
-}
 
 std::string hex_code(int code)
 {
@@ -177,8 +163,8 @@ bool parse_code_list(std::string_view text, std::vector<int> &codes)
         std::string_view item = text.substr(0, comma);
         std::size_t dash = item.find('-');
         int first = 0, last = 0;
-        if (!parse_code(item.substr(0, dash), first) ||
-            !parse_code(dash == std::string_view::npos ? item : item.substr(dash + 1), last) || last < first)
+        if (!parse_byte_code(item.substr(0, dash), first) ||
+            !parse_byte_code(dash == std::string_view::npos ? item : item.substr(dash + 1), last) || last < first)
             return false;
         for (int code = first; code <= last; code++)
             codes.push_back(code);

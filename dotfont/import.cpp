@@ -8,6 +8,7 @@
 #include "font_readers.h"
 #include "glyph_placement.h"
 #include "import_source.h"
+#include "number_parsing.h"
 #include "output_file.h"
 
 #include "exit_status.h"
@@ -16,7 +17,6 @@
 #include "usage.h"
 
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -88,11 +88,17 @@ constexpr std::array<option_rule, 12> import_option_rules = {{{"output", 'o', tr
                                                               {"crop", 0, false},
                                                               {"help", 0, false}}};
 
+// Past 7 dots either way a glyph is out of the cell; the bound keeps the
+// numbers far from overflowing when they are added to positions.
+constexpr int largest_offset = 63;
+
+// "X,Y", each a whole number of dots within the largest offset either way.
 bool parse_offset(std::string_view text, int &x, int &y)
 {
-    std::string value(text);
-    char end = '\0';
-    return std::sscanf(value.c_str(), "%d,%d%c", &x, &y, &end) == 2 && x > -64 && x < 64 && y > -64 && y < 64;
+    std::size_t comma = text.find(',');
+    return comma != std::string_view::npos &&
+           parse_number(text.substr(0, comma), -largest_offset, largest_offset, x) &&
+           parse_number(text.substr(comma + 1), -largest_offset, largest_offset, y);
 }
 
 // One option into `options`; the usage error it makes, or empty.
@@ -116,7 +122,8 @@ std::string take_option(std::string_view name, std::string_view value, import_op
     else if (name == "missing")
         placement.skip_missing = value == "skip";
     else if (name == "offset" && !parse_offset(value, placement.offset_x, placement.offset_y))
-        return "--offset takes X,Y in dots, as 0,1";
+        return "--offset takes X,Y in dots from -" + std::to_string(largest_offset) + " to " +
+               std::to_string(largest_offset) + ", as 0,1, not '" + std::string(value) + "'";
     else if (name == "crop")
         placement.crop = true;
     else if (name == "bit-order" && !parse_bit_order(value, options.raw_layout))

@@ -62,6 +62,9 @@ bool glyph_from_bitmap(const FT_GlyphSlot slot, bitmap_glyph &glyph)
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.dots.resize(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
+    // A BDF glyph that ends before its BITMAP has a size but no rows: blank.
+    if (!bitmap.buffer)
+        return true;
     // A negative pitch stores the rows bottom up.
     const unsigned char *top_row = bitmap.buffer;
     if (bitmap.pitch < 0 && bitmap.rows > 0)

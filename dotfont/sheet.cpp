@@ -4,6 +4,7 @@
 #include "exit_status.h"
 #include "font_checks.h"
 #include "font_source.h"
+#include "number_parsing.h"
 #include "options.h"
 #include "output_file.h"
 #include "picture_notes.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,12 +72,6 @@ struct sheet_font {
     std::vector<dropped_glyph> dropped;
 };
 
-bool parse_scale(std::string_view text, int &scale)
-{
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    return error == std::errc{} && end == text.data() + text.size() && scale >= 1 && scale <= largest_scale;
-}
-
 // An exit status when the run ends here; -1 to go on.
 int parse(int argc, char **argv, sheet_settings &settings)
 {
@@ -94,7 +88,7 @@ int parse(int argc, char **argv, sheet_settings &settings)
             settings.output = arg.value;
             output_given = true;
         } else if (arg.option->long_name == "scale") {
-            if (!parse_scale(arg.value, settings.scale))
+            if (!parse_number(arg.value, 1, largest_scale, settings.scale))
                 return usage_error("sheet", "--scale takes a whole number of pixels a dot from 1 to " +
                                                 std::to_string(largest_scale) + ", not '" + std::string(arg.value) + "'");
         } else if (arg.option->long_name == "text") {

@@ -3,6 +3,7 @@
 // order of ANK8H.FNT, each under its header; or a text set in the font.
 #include "exit_status.h"
 #include "font_model.h"
+#include "number_parsing.h"
 #include "options.h"
 #include "picture_notes.h"
 #include "platform.h"
@@ -13,7 +14,7 @@
 #include "usage.h"
 
 #include <array>
-#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -63,23 +64,14 @@ struct show_settings {
     std::string text; // UTF-8
 };
 
-// One or two hexadecimal digits.
-bool parse_code(std::string_view digits, int &code)
-{
-    if (digits.empty() || digits.size() > 2)
-        return false;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
-    return error == std::errc{} && end == digits.data() + digits.size();
-}
-
 // "41" or "A1-DF".
 bool parse_code_range(std::string_view text, code_range &range)
 {
     range.as_given = text;
     std::size_t dash = text.find('-');
     if (dash == std::string_view::npos)
-        return parse_code(text, range.first) && parse_code(text, range.last);
-    return parse_code(text.substr(0, dash), range.first) && parse_code(text.substr(dash + 1), range.last) &&
+        return parse_byte_code(text, range.first) && parse_byte_code(text, range.last);
+    return parse_byte_code(text.substr(0, dash), range.first) && parse_byte_code(text.substr(dash + 1), range.last) &&
            range.first <= range.last;
 }
 
@@ -134,9 +126,7 @@ int screen_columns()
 {
     if (const char *columns = std::getenv("COLUMNS")) {
         int value = 0;
-        std::string_view text = columns;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc{} && end == text.data() + text.size() && value > 0)
+        if (parse_number(columns, 1, INT_MAX, value))
             return value;
     }
     int columns = platform_terminal_columns(console_descriptor);

@@ -202,7 +202,7 @@ TEST(ImportRun, UsageErrorsGiveExitTwoAndTheHelpExitZero)
         {{"--codes=20-", "a"}, "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF"},
         {{"--kana=wide", "a"}, "--kana is half or full"},
         {{"--missing=drop", "a"}, "--missing is blank or skip"},
-        {{"--offset=1", "a"}, "--offset takes X,Y in dots, as 0,1"},
+        {{"--offset=1", "a"}, "--offset takes X,Y in dots from -63 to 63, as 0,1, not '1'"},
         {{"--format=gif", "a"}, "unknown format 'gif' (one of psf, fontx, hex, raw, ank, drawn, freetype, bdf, pcf, "
                                 "fnt, fon, ttf, otf, otb)"},
         {{"--bogus", "a"}, "unknown option '--bogus'"},
@@ -219,6 +219,63 @@ TEST(ImportRun, UsageErrorsGiveExitTwoAndTheHelpExitZero)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("Usage: dotfont import [options] SOURCE"), std::string::npos);
     EXPECT_TRUE(list_dir(dir.work()).empty());
+}
+
+// A drawn glyph of one dot at the top left, moved by --offset: a number is
+// taken whole and in range, or the run is a usage error naming the option,
+// however the number is spelled or however large it is.
+TEST(ImportRun, OffsetMovesTheDotsAndAnythingElseIsAUsageError)
+{
+    scratch_dir dir;
+    std::string font = ":41\n#.......\n";
+    for (int row = 1; row < 8; row++)
+        font += "........\n";
+    write_file(dir.in_work("dot.txt"), font);
+    const struct {
+        std::string offset;
+        int row, column; // where the dot lands; -1 for outside the cell
+    } moved[] = {
+        {"0,0", 0, 0}, {"1,2", 2, 1}, {"7,0", 0, 7}, {"-0,7", 7, 0}, {"63,-63", -1, -1}, {"-1,0", -1, -1},
+    };
+    for (const auto &c : moved) {
+        program_run run = run_dotfont(dir, {"dot.txt", "--codes=41", "--crop", "--offset=" + c.offset});
+        EXPECT_EQ(run.status, 0) << c.offset << ": " << run.errors;
+        drawn_glyph expected{0x41, {}};
+        if (c.row >= 0)
+            expected.rows[static_cast<std::size_t>(c.row)] = static_cast<std::uint8_t>(1u << c.column);
+        EXPECT_EQ(run.output, write_drawn_font({expected})) << c.offset;
+    }
+    const std::string refused[] = {
+        "4294967297,0", "99999999999999999999,0", "0,-2147483649", "64,0", "0,-64", "1", "1,", ",1", "1,2,3",
+        " 1,0", "+1,0", "1,0 ", "0x1,0", "1.5,0", "",
+    };
+    for (const std::string &offset : refused) {
+        program_run run = run_dotfont(dir, {"dot.txt", "--offset=" + offset});
+        EXPECT_EQ(run.status, 2) << offset;
+        EXPECT_EQ(run.errors, "dotfont import: --offset takes X,Y in dots from -63 to 63, as 0,1, not '" + offset +
+                                  "'\nTry 'dotfont import --help'.\n");
+        EXPECT_EQ(run.output, "") << offset;
+    }
+}
+
+// A BDF glyph that ends before its BITMAP line has a size and no rows: it
+// is a blank glyph, and the glyphs beside it are read as drawn.
+TEST(ImportRun, BdfGlyphWithoutBitmapIsBlank)
+{
+    const std::string bdf = "STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--8-80-75-75-c-60-iso10646-1\n"
+                            "SIZE 8 75 75\nFONTBOUNDINGBOX 6 8 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 7\n"
+                            "FONT_DESCENT 1\nENDPROPERTIES\nCHARS 2\n"
+                            "STARTCHAR A\nENCODING 65\nSWIDTH 480 0\nDWIDTH 6 0\nBBX 5 7 0 -1\nENDCHAR\n"
+                            "STARTCHAR B\nENCODING 66\nSWIDTH 480 0\nDWIDTH 6 0\nBBX 6 8 0 -1\nBITMAP\n"
+                            "F0\n88\n88\nF0\n88\n88\nF0\n00\nENDCHAR\nENDFONT\n";
+    scratch_dir dir;
+    write_file(dir.in_work("font.bdf"), bdf);
+    program_run import;
+    std::vector<ank_glyph> glyphs = import_and_assemble(dir.in_work("font.bdf"), {"--codes=41-42"}, import);
+    EXPECT_EQ(import.status, 0) << import.errors;
+    EXPECT_EQ(import.errors, "");
+    const std::vector<ank_glyph> expected = {{":41", {}}, {":42", {0x0F, 0x11, 0x11, 0x0F, 0x11, 0x11, 0x0F, 0x00}}};
+    EXPECT_EQ(glyphs, expected);
 }
 
 } // namespace
