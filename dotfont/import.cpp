@@ -291,7 +291,8 @@ int run_import(int argc, char **argv)
     placed_font placed = several ? first_glyph_of_each_code(fonts, options.placement) : fonts.front().placed;
     bool warned = report_warnings(options, fonts, placed);
     std::string error;
-    if (!write_whole_file(options.output, write_drawn_font(placed.glyphs), error)) {
+    if (!write_whole_file({options.output, output_kind::font_source, options.sources}, write_drawn_font(placed.glyphs),
+                          error)) {
         file_error(options.output, error);
         return exit_trouble;
     }

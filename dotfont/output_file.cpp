@@ -3,6 +3,7 @@
 #include "output_file.h"
 
 #include "byte_io.h"
+#include "console.h"
 #include "platform.h"
 
 #include <cerrno>
@@ -10,9 +11,24 @@
 
 namespace {
 
+constexpr int standard_input = 0, standard_output = 1;
+
 bool fail(std::string &error, int errno_value)
 {
     error = std::strerror(errno_value);
+    return false;
+}
+
+platform_file file_of(const std::string &path, int standard_fd)
+{
+    return path == "-" ? platform_file{nullptr, standard_fd} : platform_file{path.c_str(), -1};
+}
+
+bool is_an_input(const output_file &output)
+{
+    for (const std::string &input : output.inputs)
+        if (platform_is_same_regular_file(file_of(input, standard_input), file_of(output.path, standard_output)))
+            return true;
     return false;
 }
 
@@ -32,16 +48,29 @@ bool write_in_place(const std::string &path, std::string_view bytes, std::string
     return fd >= 0 ? write_and_close(fd, bytes, error) : fail(error, errno);
 }
 
-} // namespace
-
-bool write_whole_file(const std::string &path, std::string_view bytes, std::string &error)
+// A font source on a terminal in the terminal's encoding, as dotfont's
+// other text; unchanged when redirected, where it is the file itself.
+bool write_standard_output(output_kind kind, std::string_view bytes, std::string &error)
 {
-    if (path == "-") {
-        byte_sink out = descriptor_sink(1);
+    if (!platform_is_terminal(standard_output)) {
+        byte_sink out = descriptor_sink(standard_output);
         return sink_write(out, bytes) || fail(error, errno);
     }
-    if (platform_is_special_file(path.c_str()))
-        return write_in_place(path, bytes, error);
+    if (kind == output_kind::binary) {
+        error = "standard output is a terminal, which binary data would garble: redirect it, or name a file with -o";
+        return false;
+    }
+    console_converter terminal;
+    byte_sink out = console_sink(terminal, standard_output);
+    bool written = sink_write(out, bytes) && sink_finish(out);
+    int write_errno = errno;
+    if (out.terminal)
+        converter_close(*out.terminal);
+    return written || fail(error, write_errno);
+}
+
+bool replace_whole(const std::string &path, std::string_view bytes, std::string &error)
+{
     std::string temporary;
     int fd = platform_create_beside(path.c_str(), temporary);
     if (fd < 0)
@@ -53,4 +82,22 @@ bool write_whole_file(const std::string &path, std::string_view bytes, std::stri
     }
     platform_remove(temporary.c_str());
     return false;
+}
+
+} // namespace
+
+bool write_whole_file(const output_file &output, std::string_view bytes, std::string &error)
+{
+    if (is_an_input(output)) {
+        error = "the same file as the input: writing it would destroy the input, so nothing is written";
+        return false;
+    }
+    if (output.path == "-")
+        return write_standard_output(output.kind, bytes, error);
+    if (platform_is_special_file(output.path.c_str()))
+        return write_in_place(output.path, bytes, error);
+    std::string target;
+    if (!platform_follow_links(output.path.c_str(), target))
+        return fail(error, errno);
+    return replace_whole(target, bytes, error);
 }

@@ -210,7 +210,7 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
     sheet_content content{title, font.glyphs, framed, text};
     sheet_geometry geometry = lay_out_sheet(settings.scale, font.glyphs.size(), text.size());
     std::string png, error;
-    if (!encode_sheet(content, geometry, png, error) || !write_whole_file(settings.output, png, error)) {
+    if (!encode_sheet(content, geometry, png, error) || !write_whole_file({settings.output, output_kind::binary, {settings.font}}, png, error)) {
         file_error(settings.output, error);
         return exit_trouble;
     }

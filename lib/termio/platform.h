@@ -62,6 +62,18 @@ int platform_open_font_source(const char *name);
 // link either was reached.
 bool platform_is_same_file(int fd, const char *path);
 
+// A file named by its path, or one already open on a descriptor (standard
+// input or output, given as "-").
+struct platform_file {
+    const char *path = nullptr; // null: the descriptor
+    int fd = -1;
+};
+
+// Whether both are one regular file, under whatever names, links or
+// descriptors reach it; false when either cannot be looked at or is no
+// regular file (a terminal is not the same file twice).
+bool platform_is_same_regular_file(platform_file a, platform_file b);
+
 // The output file opened for writing, created or emptied; -1 when it
 // cannot be opened, or when it exists without any write permission, which
 // is respected for every user. The file is locked first, so that a second
@@ -107,13 +119,24 @@ void platform_release_unused_space(int fd);
 // never replaced.
 bool platform_is_special_file(const char *path);
 
-// A new file beside `path`, for writing what will replace `path` once it
-// is complete: its descriptor, and its name in `temporary`; -1 when it
-// cannot be made (the reason in errno).
+// The name that writing `path` reaches: a symbolic link's target, link
+// after link, up to a bound (a link may name a file still to be made);
+// `path` itself when it is no link. False when a link cannot be read, or
+// errno ELOOP for links past the bound.
+bool platform_follow_links(const char *path, std::string &target);
+
+// A new file beside `path` (no link: platform_follow_links first), for
+// writing what will replace `path` once it is complete: its descriptor,
+// and its name in `temporary`; -1 when it cannot be made (the reason in
+// errno). A file at `path` must be one this user may write and that has
+// some write permission, as platform_open_output wants of its output
+// (errno EACCES otherwise, `path` untouched); the new file then gets its
+// permissions, and its owner and group as far as this user may give them.
 int platform_create_beside(const char *path, std::string &temporary);
 
 // Puts the complete temporary file in the place of `path`, replacing what
-// was there; false when it cannot (the reason in errno).
+// was there and keeping what the system keeps of it; false when it cannot
+// (the reason in errno).
 bool platform_replace(const char *temporary, const char *path);
 
 // Removes a temporary file that will not be completed.

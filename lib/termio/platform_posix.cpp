@@ -123,6 +123,50 @@ bool convert_to_utf8(iconv_t converter, std::string_view text, std::string &utf8
     return converted;
 }
 
+// Through links, as opening it would reach it.
+bool status_of(platform_file file, struct stat &st)
+{
+    return (file.path ? stat(file.path, &st) : fstat(file.fd, &st)) == 0;
+}
+
+// Whether the file at `path` may be replaced: there is none, or one that
+// platform_open_output would open (EACCES otherwise); its status in `old`.
+// Opened without blocking, as a pipe put there since would wait for a
+// reader.
+bool may_replace(const char *path, bool &exists, struct stat &old)
+{
+    int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    exists = fd >= 0;
+    if (fd < 0)
+        return errno == ENOENT;
+    bool refused = is_read_only(fd) || fstat(fd, &old) != 0;
+    close(fd);
+    if (refused)
+        errno = EACCES;
+    return !refused;
+}
+
+// Owner and group as the replaced file had them where this user may give
+// them (root both, another user a group of its own, else none), then the
+// permissions, which a change of owner may have cut. Set-user-ID and
+// set-group-ID are not passed on to a file that this program wrote.
+void take_owner_and_mode(int fd, const struct stat &old)
+{
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // the new file keeps this user's group
+    }
+    fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+}
+
+// mkstemp makes the file 0600; a file of its own gets the mode a new file
+// would.
+void give_new_file_mode(int fd)
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+}
+
 } // namespace
 
 // A name that exclusive creation finds taken when opening found nothing is
@@ -233,6 +277,13 @@ int platform_open_font_source(const char *name)
     return fd;
 }
 
+bool platform_is_same_regular_file(platform_file a, platform_file b)
+{
+    struct stat st_a, st_b;
+    return status_of(a, st_a) && status_of(b, st_b) && S_ISREG(st_a.st_mode) && S_ISREG(st_b.st_mode) &&
+           st_a.st_dev == st_b.st_dev && st_a.st_ino == st_b.st_ino;
+}
+
 bool platform_is_same_file(int fd, const char *path)
 {
     struct stat open_file, named;
@@ -333,16 +384,44 @@ bool platform_is_special_file(const char *path)
     return stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+bool platform_follow_links(const char *path, std::string &target)
+{
+    constexpr int most_links = 40; // as many as Linux follows in one name
+    target = path;
+    for (int links = 0; links <= most_links; links++) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true; // what is not there is made, and a name that cannot be looked at fails when it is made
+        std::string link(PATH_MAX, '\0');
+        ssize_t length = readlink(target.c_str(), link.data(), link.size());
+        if (length < 0)
+            return false;
+        if (static_cast<std::size_t>(length) == link.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        std::size_t slash = target.rfind('/');
+        target = link.starts_with('/') || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 int platform_create_beside(const char *path, std::string &temporary)
 {
+    bool replaces = false;
+    struct stat old;
+    if (!may_replace(path, replaces, old))
+        return -1;
     temporary = std::string(path) + ".XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return -1;
-    // mkstemp makes the file 0600; the result gets the mode a new file would.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    if (replaces)
+        take_owner_and_mode(fd, old);
+    else
+        give_new_file_mode(fd);
     return fd;
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <utility>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -308,6 +309,37 @@ bool platform_is_same_file(int fd, const char *path)
     return same;
 }
 
+namespace {
+
+// A handle that looks at the file without opening its data, through
+// links; INVALID_HANDLE_VALUE when there is none.
+HANDLE open_to_look_at(const char *path)
+{
+    return CreateFileW(utf16_of_utf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool is_regular_file(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+} // namespace
+
+bool platform_is_same_regular_file(platform_file a, platform_file b)
+{
+    HANDLE handle_a = a.path ? open_to_look_at(a.path) : handle_of(a.fd);
+    HANDLE handle_b = b.path ? open_to_look_at(b.path) : handle_of(b.fd);
+    bool same = handle_a != INVALID_HANDLE_VALUE && handle_b != INVALID_HANDLE_VALUE && is_regular_file(handle_a) &&
+                is_regular_file(handle_b) && same_identity(handle_a, handle_b);
+    for (auto [file, opened] : {std::pair{handle_a, a.path != nullptr}, std::pair{handle_b, b.path != nullptr}})
+        if (opened && file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    return same;
+}
+
 // The runtime's open does not tell whether it made the file; a new one
 // never has the read-only attribute, so that the file is taken as existing.
 int open_or_create(const char *name, bool &existed)
@@ -416,10 +448,38 @@ bool platform_is_special_file(const char *path)
     return special;
 }
 
+// A link's final target as the system resolves it; a name that is no
+// link, or whose target is missing, as it is.
+bool platform_follow_links(const char *path, std::string &target)
+{
+    target = path;
+    DWORD attributes = GetFileAttributesW(utf16_of_utf8(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return true;
+    HANDLE file = open_to_look_at(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return true;
+    std::wstring final_name(32768, L'\0'); // the longest name that Windows has
+    DWORD length = GetFinalPathNameByHandleW(file, final_name.data(), static_cast<DWORD>(final_name.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(file);
+    if (length > 0 && length < final_name.size())
+        target = utf8_of_utf16(std::wstring_view(final_name.data(), length));
+    return true;
+}
+
 // A name from the process id and a counter, made with exclusive creation
-// so that a name already taken is skipped; a bounded number of tries.
+// so that a name already taken is skipped; a bounded number of tries. A
+// file at `path` with the read-only attribute is refused, as
+// platform_open_output refuses it.
 int platform_create_beside(const char *path, std::string &temporary)
 {
+    DWORD attributes = GetFileAttributesW(utf16_of_utf8(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        errno = EACCES;
+        return -1;
+    }
     static unsigned counter = 0;
     constexpr int tries = 100;
     for (int i = 0; i < tries; i++) {
@@ -432,12 +492,17 @@ int platform_create_beside(const char *path, std::string &temporary)
     return -1;
 }
 
-// errno set as rename sets it, so that a failure reads as on POSIX systems.
+// An existing file is replaced by ReplaceFileW, which keeps its
+// attributes, its security descriptor and its creation time; a new one is
+// moved into place. errno set as rename sets it, so that a failure reads
+// as on POSIX systems.
 bool platform_replace(const char *temporary, const char *path)
 {
-    std::wstring wide_path = utf16_of_utf8(path);
-    if (MoveFileExW(utf16_of_utf8(temporary).c_str(), wide_path.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    std::wstring wide_path = utf16_of_utf8(path), wide_temporary = utf16_of_utf8(temporary);
+    bool exists = GetFileAttributesW(wide_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (exists ? ReplaceFileW(wide_path.c_str(), wide_temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                              nullptr, nullptr)
+               : MoveFileExW(wide_temporary.c_str(), wide_path.c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     DWORD failure = GetLastError();
     DWORD attributes = GetFileAttributesW(wide_path.c_str());
@@ -445,7 +510,8 @@ bool platform_replace(const char *temporary, const char *path)
         errno = EISDIR;
     else if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
         errno = ENOENT;
-    else if (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION)
+    else if (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION ||
+             failure == ERROR_UNABLE_TO_REMOVE_REPLACED)
         errno = EACCES;
     else if (failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL)
         errno = ENOSPC;
