@@ -7,7 +7,9 @@
 #include "test_support.h"
 #include "windows_scratch_dir.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <io.h>
 #include <string>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -209,6 +212,63 @@ TEST(WindowsFileIdentity, FileIndexIsTheLowHalfOfTheWideId)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SameFile, testing::ValuesIn(same_file_cases),
                          [](const testing::TestParamInfo<same_file_case> &info) { return info.param.name; });
+
+// dotfont's guard of its inputs: a regular file under any name, by path or
+// by descriptor; never a directory or a device, not even one named twice.
+TEST(WindowsFiles, SameRegularFileByNameOrDescriptor)
+{
+    windows_scratch_dir dir;
+    write_file("font.txt", "font\r\n");
+    write_file("copy.txt", "font\r\n");
+    fs::create_directory("sub");
+    ASSERT_TRUE(CreateHardLinkW(L"hard.txt", L"font.txt", nullptr));
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"font.txt", "font.txt", true}, {"font.txt", "FONT.TXT", true}, {"font.txt", "sub\\..\\font.txt", true},
+        {"font.txt", "hard.txt", true}, {"font.txt", "copy.txt", false}, {"font.txt", "missing.txt", false},
+        {"sub", "sub", false},          {"NUL", "NUL", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform_is_same_regular_file({c.a, -1}, {c.b, -1}), c.same) << c.a << " and " << c.b;
+    int fd = platform_open_font_source("font.txt");
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(platform_is_same_regular_file({nullptr, fd}, {"hard.txt", -1}));
+    EXPECT_FALSE(platform_is_same_regular_file({nullptr, fd}, {"copy.txt", -1}));
+    platform_close(fd);
+}
+
+// A file is replaced whole by the one written beside it, or made when it
+// is missing; one with the read-only attribute is refused before a
+// temporary file is made, and left as it is.
+TEST(WindowsFiles, ReplacingAFileRefusesTheReadOnlyAttribute)
+{
+    windows_scratch_dir dir;
+    write_file("old.txt", "before");
+    write_file("read-only.txt", "before");
+    ASSERT_TRUE(SetFileAttributesW(L"read-only.txt", FILE_ATTRIBUTE_READONLY));
+    for (const char *name : {"old.txt", "new.txt"}) {
+        std::string temporary;
+        int fd = platform_create_beside(name, temporary);
+        ASSERT_GE(fd, 0) << name;
+        EXPECT_EQ(platform_write(fd, "after", 5), 5);
+        EXPECT_TRUE(platform_close(fd));
+        EXPECT_TRUE(platform_replace(temporary.c_str(), name)) << name;
+        EXPECT_EQ(read_file(name), "after") << name;
+    }
+    std::string temporary;
+    errno = 0;
+    EXPECT_EQ(platform_create_beside("read-only.txt", temporary), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(read_file("read-only.txt"), "before");
+    SetFileAttributesW(L"read-only.txt", FILE_ATTRIBUTE_NORMAL);
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.txt", "old.txt", "read-only.txt"}));
+}
 
 TEST(WindowsConsoleDetection, NullDeviceAndFilesAreNoConsole)
 {

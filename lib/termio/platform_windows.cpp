@@ -492,13 +492,30 @@ int platform_create_beside(const char *path, std::string &temporary)
     return -1;
 }
 
+namespace {
+
+// The name made absolute, as Wine's ReplaceFileW wants it; as it is when
+// the system cannot.
+std::wstring full_name(const char *path)
+{
+    std::wstring name = utf16_of_utf8(path);
+    DWORD length = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(name.c_str(), length, full.data(), nullptr) + 1 != length)
+        return name;
+    full.pop_back(); // the terminating null
+    return full;
+}
+
+} // namespace
+
 // An existing file is replaced by ReplaceFileW, which keeps its
 // attributes, its security descriptor and its creation time; a new one is
 // moved into place. errno set as rename sets it, so that a failure reads
 // as on POSIX systems.
 bool platform_replace(const char *temporary, const char *path)
 {
-    std::wstring wide_path = utf16_of_utf8(path), wide_temporary = utf16_of_utf8(temporary);
+    std::wstring wide_path = full_name(path), wide_temporary = full_name(temporary);
     bool exists = GetFileAttributesW(wide_path.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (exists ? ReplaceFileW(wide_path.c_str(), wide_temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                               nullptr, nullptr)
