@@ -37,15 +37,6 @@ constexpr std::string_view main_help =
 
 constexpr std::string_view version_text = "dotfont " DOTFONT_VERSION "\n";
 
-// Memory runs out in one place: the message, written without allocating,
-// and the exit handlers run.
-[[noreturn]] void out_of_memory()
-{
-    constexpr std::string_view message = "dotfont: not enough memory\n";
-    platform_write(2, message.data(), message.size());
-    std::exit(exit_trouble);
-}
-
 int run_subcommand(std::string_view name, int argc, char **argv)
 {
     if (name == "check")

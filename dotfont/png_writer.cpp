@@ -55,6 +55,8 @@ bool set_header(png_encoder &encoder, std::uint32_t width, std::uint32_t height,
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &encoder, append_bytes, flush_nothing);
+    // libpng's own limit of a million rows is far below what PNG allows.
+    png_set_user_limits(png, png_largest_side, png_largest_side);
     // As few bits a pixel as the palette needs: a sheet's five colours take
     // four, half the data that zlib has to go through.
     int depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;

@@ -8,6 +8,9 @@
 #include <span>
 #include <string>
 
+// The most pixels a PNG has across and down.
+inline constexpr std::uint32_t png_largest_side = 0x7FFFFFFF;
+
 struct png_colour {
     std::uint8_t red = 0, green = 0, blue = 0;
 };
@@ -19,8 +22,8 @@ struct png_encoder {
     std::string error;    // libpng's reason, once a call has failed
 };
 
-// Starts a picture of `width` by `height` pixels in the palette's colours
-// (at most 256). Each call below returns false, with the reason in
+// Starts a picture of `width` by `height` pixels, each at most
+// png_largest_side, in the palette's colours (at most 256). Each call below returns false, with the reason in
 // encoder.error, when libpng refuses; then only png_discard is left to call.
 bool png_begin(png_encoder &encoder, std::uint32_t width, std::uint32_t height,
                std::span<const png_colour> palette);

@@ -201,6 +201,39 @@ std::vector<long> set_text(const sheet_font &font, const sheet_settings &setting
     return set;
 }
 
+// Why no PNG holds the sheet at the scale asked, and the scale that fits.
+std::string too_tall(const sheet_settings &settings, const sheet_geometry &geometry, std::size_t glyphs,
+                     std::size_t text_characters)
+{
+    int fitting = largest_fitting_scale(settings.scale, glyphs, text_characters);
+    std::string reason = "the sheet would be " + std::to_string(geometry.height) + " pixels tall at --scale=" +
+                         std::to_string(settings.scale) + ", more than a PNG can be (" +
+                         std::to_string(png_largest_side) + ")";
+    return reason + (fitting > 0 ? ": --scale=" + std::to_string(fitting) + " fits" : ", even at --scale=1");
+}
+
+// What running out of memory while the sheet is made says: a PNG's memory
+// goes with its area, the square of the scale.
+std::string memory_advice(int scale)
+{
+    std::string advice = "dotfont: not enough memory for the sheet at --scale=" + std::to_string(scale);
+    advice += scale > 1 ? ": --scale=" + std::to_string(scale / 2) + " needs about a quarter of it" : ", the smallest";
+    return advice + "\n";
+}
+
+// False, with the reason, when the sheet cannot be made or written.
+bool write_sheet(const sheet_settings &settings, const sheet_content &content, const sheet_geometry &geometry,
+                 std::string &error)
+{
+    const std::string advice = memory_advice(settings.scale);
+    advise_on_memory(advice);
+    std::string png;
+    bool written = encode_sheet(content, geometry, png, error) &&
+                   write_whole_file({settings.output, output_kind::binary, {settings.font}}, png, error);
+    advise_on_memory({});
+    return written;
+}
+
 int make_sheet(const sheet_settings &settings, const sheet_font &font, text_output &err)
 {
     int status = exit_clean;
@@ -209,8 +242,12 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
     std::string title = title_of(settings, font);
     sheet_content content{title, font.glyphs, framed, text};
     sheet_geometry geometry = lay_out_sheet(settings.scale, font.glyphs.size(), text.size());
-    std::string png, error;
-    if (!encode_sheet(content, geometry, png, error) || !write_whole_file({settings.output, output_kind::binary, {settings.font}}, png, error)) {
+    std::string error;
+    if (geometry.height > png_largest_side) {
+        file_error(settings.output, too_tall(settings, geometry, font.glyphs.size(), text.size()));
+        return exit_trouble;
+    }
+    if (!write_sheet(settings, content, geometry, error)) {
         file_error(settings.output, error);
         return exit_trouble;
     }

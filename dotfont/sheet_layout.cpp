@@ -144,11 +144,13 @@ void draw_text_band(band_canvas &canvas, const sheet_content &content, const she
     }
 }
 
-long band_top(const sheet_geometry &geometry, std::size_t band)
+// 64 bits: a sheet too tall for a PNG is measured before it is refused.
+long long band_top(const sheet_geometry &geometry, std::size_t band)
 {
     if (band == 0)
         return 0;
-    long top = geometry.title_height + static_cast<long>(std::min(band - 1, geometry.glyph_bands)) * geometry.cell_height;
+    long long top = geometry.title_height +
+                    static_cast<long long>(std::min(band - 1, geometry.glyph_bands)) * geometry.cell_height;
     if (band > geometry.glyph_bands + 1)
         top += geometry.text_height;
     return top;
@@ -181,8 +183,16 @@ sheet_geometry lay_out_sheet(int scale, std::size_t glyphs, std::size_t text_cha
     g.text_lines = (text_characters + g.text_per_line - 1) / g.text_per_line;
     if (g.text_lines > 0)
         g.text_height = static_cast<int>(g.text_lines) * (dots_per_side + 1) * scale - scale;
-    g.height = static_cast<std::uint32_t>(band_top(g, sheet_band_count(g) - 1) + g.margin);
+    g.height = static_cast<std::uint64_t>(band_top(g, sheet_band_count(g) - 1) + g.margin);
     return g;
+}
+
+int largest_fitting_scale(int largest, std::size_t glyphs, std::size_t text_characters)
+{
+    int scale = largest;
+    while (scale > 0 && lay_out_sheet(scale, glyphs, text_characters).height > png_largest_side)
+        scale--;
+    return scale;
 }
 
 std::size_t sheet_band_count(const sheet_geometry &geometry)
@@ -205,7 +215,7 @@ void draw_sheet_band(const sheet_content &content, const sheet_geometry &geometr
                      std::vector<std::uint8_t> &pixels)
 {
     // long is 32 bits on Windows: a width PNG allows still fits.
-    band_canvas canvas{pixels, static_cast<long>(geometry.width), band_top(geometry, band),
+    band_canvas canvas{pixels, static_cast<long>(geometry.width), static_cast<long>(band_top(geometry, band)),
                        sheet_band_height(geometry, band)};
     pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), paper);
     if (band == 0)
@@ -230,13 +240,14 @@ pixel_point text_origin(const sheet_geometry &geometry, std::size_t character)
     const long column = static_cast<long>(character % geometry.text_per_line);
     const long line = static_cast<long>(character / geometry.text_per_line);
     const long side = dots_per_side * geometry.scale;
-    return {geometry.margin + column * side, band_top(geometry, geometry.glyph_bands + 1) + line * (side + geometry.scale)};
+    return {geometry.margin + column * side,
+            static_cast<long>(band_top(geometry, geometry.glyph_bands + 1)) + line * (side + geometry.scale)};
 }
 
 bool encode_sheet(const sheet_content &content, const sheet_geometry &geometry, std::string &png, std::string &error)
 {
     png_encoder encoder;
-    bool encoded = png_begin(encoder, geometry.width, geometry.height, palette);
+    bool encoded = png_begin(encoder, geometry.width, static_cast<std::uint32_t>(geometry.height), palette);
     std::vector<std::uint8_t> band;
     for (std::size_t b = 0; encoded && b < sheet_band_count(geometry); b++) {
         draw_sheet_band(content, geometry, b, band);

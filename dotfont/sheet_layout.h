@@ -49,10 +49,15 @@ struct sheet_geometry {
     std::size_t glyph_bands = 0;
     std::size_t text_per_line = 0, text_lines = 0;
     int text_height = 0;
-    std::uint32_t width = 0, height = 0;
+    std::uint32_t width = 0;
+    std::uint64_t height = 0; // past png_largest_side for a sheet that no PNG can hold
 };
 
 sheet_geometry lay_out_sheet(int scale, std::size_t glyphs, std::size_t text_characters);
+
+// The largest scale up to `largest` at which the sheet fits in a PNG; 0
+// when it fits at none.
+int largest_fitting_scale(int largest, std::size_t glyphs, std::size_t text_characters);
 
 // The bands from the top: the title, a row of glyphs each, the text when
 // there is one, and the margin at the bottom.
@@ -73,6 +78,7 @@ struct pixel_point {
 pixel_point glyph_origin(const sheet_geometry &geometry, std::size_t position);
 pixel_point text_origin(const sheet_geometry &geometry, std::size_t character);
 
-// The whole sheet as a PNG file, drawn and compressed a band at a time;
-// false, with libpng's reason in `error`, when libpng refuses it.
+// The whole sheet, which must fit in a PNG, as a PNG file, drawn and
+// compressed a band at a time; false, with libpng's reason in `error`,
+// when libpng refuses it.
 bool encode_sheet(const sheet_content &content, const sheet_geometry &geometry, std::string &png, std::string &error);

@@ -3,9 +3,18 @@
 #include "usage.h"
 
 #include "exit_status.h"
+#include "platform.h"
 #include "text_output.h"
 
+#include <cstdlib>
 #include <string>
+
+namespace {
+
+constexpr std::string_view plain_memory_message = "dotfont: not enough memory\n";
+std::string_view memory_message = plain_memory_message;
+
+} // namespace
 
 int usage_error(std::string_view subcommand, std::string_view error)
 {
@@ -39,4 +48,15 @@ void file_error(text_output &err, std::string_view path, std::string_view reason
     text_write(err, "dotfont: ");
     text_write_name(err, path);
     text_write(err, ": " + std::string(reason) + "\n");
+}
+
+void out_of_memory()
+{
+    platform_write(2, memory_message.data(), memory_message.size());
+    std::exit(exit_trouble);
+}
+
+void advise_on_memory(std::string_view message)
+{
+    memory_message = message.empty() ? plain_memory_message : message;
 }

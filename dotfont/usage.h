@@ -19,3 +19,13 @@ int print_help(std::string_view text);
 // standard error already open.
 void file_error(std::string_view path, std::string_view reason);
 void file_error(text_output &err, std::string_view path, std::string_view reason);
+
+// Memory runs out in one place, the handler that main installs: the
+// message, written without allocating, and exit_trouble after the exit
+// handlers.
+[[noreturn]] void out_of_memory();
+
+// The message that out_of_memory writes, a line of ASCII, while the work
+// that it advises on goes on; an empty one gives back the plain message.
+// It must stay valid until then.
+void advise_on_memory(std::string_view message);

@@ -252,6 +252,50 @@ TEST(Sheet, LongTextWrapsInsideTheSheet)
     expect_text_of(made.png, blocks, text_glyph);
 }
 
+// A sheet too tall for a PNG is measured as it is, in 64 bits, and the
+// largest scale at which it fits is the one named.
+TEST(Sheet, TallestSheetsAreMeasuredAndTheScaleThatFitsFound)
+{
+    const std::size_t counts[] = {158, 35'500, 80'000'000, 1'000'000'000, 1'000'000'000'000};
+    for (std::size_t glyphs : counts) {
+        const std::uint64_t at_1 = lay_out_sheet(1, glyphs, 0).height;
+        EXPECT_GE(at_1, glyphs / 16) << glyphs; // a row of glyphs is more than a pixel tall
+        int fitting = largest_fitting_scale(32, glyphs, 0);
+        if (fitting == 0) {
+            EXPECT_GT(at_1, png_largest_side) << glyphs;
+            continue;
+        }
+        EXPECT_LE(lay_out_sheet(fitting, glyphs, 0).height, png_largest_side) << glyphs;
+        if (fitting < 32) {
+            EXPECT_GT(lay_out_sheet(fitting + 1, glyphs, 0).height, png_largest_side) << glyphs;
+        }
+    }
+    EXPECT_EQ(largest_fitting_scale(32, 158, 0), 32);
+    EXPECT_LT(largest_fitting_scale(32, 80'000'000, 0), 32);
+    EXPECT_GT(largest_fitting_scale(32, 80'000'000, 0), 0);
+    EXPECT_EQ(largest_fitting_scale(32, 1'000'000'000'000, 0), 0);
+}
+
+// Memory that runs out while the sheet is made: the message names a
+// smaller scale, which needs less, and nothing is left behind. A long text
+// makes a band of many pixels.
+TEST(Sheet, OutOfMemoryNamesASmallerScale)
+{
+#ifdef DOTASM_SANITIZE
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), framing_font());
+    const std::string text(60'000, 'A');
+    run_result run = run_dotasm(dir, {.args = {"sheet", "font.txt", "--scale=32", "--text=" + text, "-o", "sheet.png"},
+                                      .address_space = 256u << 20,
+                                      .program = DOTFONT_BINARY});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "dotfont: not enough memory for the sheet at --scale=32: --scale=16 needs about a quarter "
+                          "of it\n");
+    EXPECT_EQ(list_dir(dir.work()), std::vector<std::string>{"font.txt"});
+}
+
 // A run that fails says why on standard error, exits with 2 and leaves
 // nothing behind: no sheet, no temporary file beside it.
 TEST(Sheet, FailedRunLeavesNoFile)
