@@ -10,7 +10,6 @@
 #include "exit_status.h"
 #include "font_model.h"
 #include "options.h"
-#include "platform.h"
 #include "text_output.h"
 #include "usage.h"
 
@@ -211,8 +210,6 @@ int run_export(int argc, char **argv)
     export_options options;
     if (std::optional<int> status = parse_options(argc, argv, options))
         return *status;
-    if (is_binary(options.settings.format) && options.output == "-" && platform_is_terminal(1))
-        return usage_error("export", "a binary format is not written to a terminal: give -o FILE or redirect");
     font_model model;
     std::string error;
     if (!load_font_model(options.font, model, error)) {
@@ -235,7 +232,8 @@ int run_export(int argc, char **argv)
         warned = true;
     }
     text_close(err);
-    if (!write_whole_file(options.output, bytes, error)) {
+    output_kind kind = is_binary(options.settings.format) ? output_kind::binary : output_kind::text;
+    if (!write_whole_file({options.output, kind, {options.font}}, bytes, error)) {
         file_error(options.output, error);
         return exit_trouble;
     }

@@ -66,7 +66,7 @@ int run_new(int argc, char **argv)
     for (int code : codes)
         glyphs.push_back({code, {}});
     std::string error;
-    if (!write_whole_file(font, write_drawn_font(glyphs), error)) {
+    if (!write_whole_file({font, output_kind::font_source, {}}, write_drawn_font(glyphs), error)) {
         file_error(font, error);
         return exit_trouble;
     }

@@ -52,7 +52,7 @@ bool write_in_place(const std::string &path, std::string_view bytes, std::string
 // other text; unchanged when redirected, where it is the file itself.
 bool write_standard_output(output_kind kind, std::string_view bytes, std::string &error)
 {
-    if (!platform_is_terminal(standard_output)) {
+    if (kind == output_kind::text || !platform_is_terminal(standard_output)) {
         byte_sink out = descriptor_sink(standard_output);
         return sink_write(out, bytes) || fail(error, errno);
     }

@@ -14,6 +14,7 @@
 
 enum class output_kind {
     font_source, // Shift-JIS text: shown in the terminal's encoding on a terminal
+    text,        // ASCII or UTF-8 text: written as it is everywhere
     binary,      // refused on a terminal, which it would garble
 };
 

@@ -37,6 +37,7 @@ std::vector<writer> writers()
     std::vector<writer> all = {{"sheet", {"sheet", "font.txt"}}};
 #ifdef DOTFONT_HAS_IMPORT
     all.push_back({"import", {"import", "font.txt"}});
+    all.push_back({"export", {"export", "-f", "bin", "font.txt"}});
 #endif
     return all;
 }

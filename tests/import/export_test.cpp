@@ -322,8 +322,8 @@ TEST(Export, BinaryFormatsAreNotWrittenToATerminal)
         write_file(dir.in_work("font.txt"), asymmetric_font());
         run_result run = run_on_terminal(dir, DOTFONT_BINARY, {"export", "-f", format, "font.txt"}, "C.UTF-8");
         EXPECT_EQ(run.status, 2) << format;
-        EXPECT_EQ(run.console, "dotfont export: a binary format is not written to a terminal: give -o FILE or redirect\n"
-                               "Try 'dotfont export --help'.\n")
+        EXPECT_EQ(run.console, "dotfont: -: standard output is a terminal, which binary data would garble: "
+                               "redirect it, or name a file with -o\n")
             << format;
     }
     scratch_dir dir;
