@@ -129,21 +129,25 @@ bool status_of(platform_file file, struct stat &st)
     return (file.path ? stat(file.path, &st) : fstat(file.fd, &st)) == 0;
 }
 
+bool has_no_write_permission(const struct stat &st)
+{
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 // Whether the file at `path` may be replaced: there is none, or one that
-// platform_open_output would open (EACCES otherwise); its status in `old`.
-// Opened without blocking, as a pipe put there since would wait for a
-// reader.
+// platform_open_output would open for writing (the reason in errno
+// otherwise); its status in `old`. Asked without opening it, which file
+// watchers would take for a write.
 bool may_replace(const char *path, bool &exists, struct stat &old)
 {
-    int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    exists = fd >= 0;
-    if (fd < 0)
+    exists = stat(path, &old) == 0;
+    if (!exists)
         return errno == ENOENT;
-    bool refused = is_read_only(fd) || fstat(fd, &old) != 0;
-    close(fd);
-    if (refused)
+    if (has_no_write_permission(old)) {
         errno = EACCES;
-    return !refused;
+        return false;
+    }
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
 
 // Owner and group as the replaced file had them where this user may give
@@ -190,7 +194,7 @@ int open_or_create(const char *name, bool &existed)
 bool is_read_only(int fd)
 {
     struct stat st;
-    return fstat(fd, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return fstat(fd, &st) == 0 && has_no_write_permission(st);
 }
 
 void lock_exclusively(int fd)
