@@ -159,6 +159,39 @@ TEST(OutputPolicy, ReadOnlyOutputIsRefusedAndAReplacedFileKeepsItsMode)
     }
 }
 
+// A file that the system would not let the user write is refused too, and
+// one of its own replaced: dotfont run as nobody, where the test runs as
+// root, on a file of root's with a write permission for root alone.
+TEST(OutputPolicy, FileTheUserMayNotWriteIsRefused)
+{
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "only root with setpriv can run dotfont here as another user";
+    constexpr uid_t nobody = 65534;
+    scratch_dir dir;
+    ASSERT_EQ(chmod(dir.root.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.work().c_str(), 0777), 0);
+    write_file(dir.in_work("font.txt"), one_glyph_font());
+    write_file(dir.in_work("roots"), "before");
+    write_file(dir.in_work("nobodys"), "before");
+    ASSERT_EQ(chmod(dir.in_work("roots").c_str(), 0644), 0);
+    ASSERT_EQ(chown(dir.in_work("nobodys").c_str(), nobody, nobody), 0);
+    const std::string user = std::to_string(nobody);
+    for (const char *output : {"roots", "nobodys"}) {
+        run_result run = run_dotasm(dir, {.args = {"--reuid=" + user, "--regid=" + user, "--clear-groups",
+                                                   DOTFONT_BINARY, "sheet", "font.txt", "-o", output},
+                                          .program = "/usr/bin/setpriv"});
+        if (std::string(output) == "roots") {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.errors, "dotfont: roots: Permission denied\n");
+            EXPECT_EQ(read_file(dir.in_work("roots")), "before");
+        } else {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(read_file(dir.in_work("nobodys")), expected_output(writers().front()));
+        }
+    }
+    EXPECT_EQ(list_dir(dir.work()), (std::vector<std::string>{"font.txt", "nobodys", "roots"}));
+}
+
 // A group other than the run's own: root may give any, another user one
 // of its supplementary groups.
 bool other_group(gid_t &group)
