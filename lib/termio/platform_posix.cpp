@@ -151,14 +151,14 @@ bool may_replace(const char *path, bool &exists, struct stat &old)
 }
 
 // Owner and group as the replaced file had them where this user may give
-// them (root both, another user a group of its own, else none), then the
-// permissions, which a change of owner may have cut. Set-user-ID and
-// set-group-ID are not passed on to a file that this program wrote.
+// them: root both, another user only a group it is in (EPERM otherwise,
+// and the user's own group stays). Then the permissions, which a change of
+// owner may have cut; set-user-ID and set-group-ID are not passed on to a
+// file that this program wrote.
 void take_owner_and_mode(int fd, const struct stat &old)
 {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // the new file keeps this user's group
-    }
+    if (fchown(fd, old.st_uid, old.st_gid) != 0)
+        static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0);
     fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
 }
 

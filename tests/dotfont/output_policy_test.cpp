@@ -159,37 +159,57 @@ TEST(OutputPolicy, ReadOnlyOutputIsRefusedAndAReplacedFileKeepsItsMode)
     }
 }
 
-// A file that the system would not let the user write is refused too, and
-// one of its own replaced: dotfont run as nobody, where the test runs as
-// root, on a file of root's with a write permission for root alone.
-TEST(OutputPolicy, FileTheUserMayNotWriteIsRefused)
+// What a user who is not root may do, dotfont run as nobody where the test
+// runs as root: a file of root's that only root may write is refused; one
+// of its own is replaced; one of root's that its group may write is
+// replaced, and keeps that group, which nobody is in, but not root as its
+// owner, which only root may give.
+TEST(OutputPolicy, UserWhoIsNotRootReplacesWhatItMayWriteAndKeepsTheGroup)
 {
     if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
         GTEST_SKIP() << "only root with setpriv can run dotfont here as another user";
     constexpr uid_t nobody = 65534;
-    scratch_dir dir;
-    ASSERT_EQ(chmod(dir.root.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(dir.work().c_str(), 0777), 0);
-    write_file(dir.in_work("font.txt"), one_glyph_font());
-    write_file(dir.in_work("roots"), "before");
-    write_file(dir.in_work("nobodys"), "before");
-    ASSERT_EQ(chmod(dir.in_work("roots").c_str(), 0644), 0);
-    ASSERT_EQ(chown(dir.in_work("nobodys").c_str(), nobody, nobody), 0);
-    const std::string user = std::to_string(nobody);
-    for (const char *output : {"roots", "nobodys"}) {
-        run_result run = run_dotasm(dir, {.args = {"--reuid=" + user, "--regid=" + user, "--clear-groups",
-                                                   DOTFONT_BINARY, "sheet", "font.txt", "-o", output},
+    constexpr gid_t group = 1;
+    const struct {
+        const char *output; // after "font.txt" in the alphabet
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool refused;
+    } cases[] = {
+        {"roots", 0, 0, 0644, true},
+        {"nobodys", nobody, nobody, 0644, false},
+        {"group-writable", 0, group, 0664, false},
+    };
+    const std::string expected = expected_output(writers().front());
+    for (const auto &c : cases) {
+        scratch_dir dir;
+        ASSERT_EQ(chmod(dir.root.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(dir.work().c_str(), 0777), 0);
+        write_file(dir.in_work("font.txt"), one_glyph_font());
+        write_file(dir.in_work(c.output), "before");
+        ASSERT_EQ(chown(dir.in_work(c.output).c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(dir.in_work(c.output).c_str(), c.mode), 0);
+        const std::string user = std::to_string(nobody);
+        run_result run = run_dotasm(dir, {.args = {"--reuid=" + user, "--regid=" + user, "--groups=" + std::to_string(group),
+                                                   DOTFONT_BINARY, "sheet", "font.txt", "-o", c.output},
                                           .program = "/usr/bin/setpriv"});
-        if (std::string(output) == "roots") {
-            EXPECT_EQ(run.status, 2);
-            EXPECT_EQ(run.errors, "dotfont: roots: Permission denied\n");
-            EXPECT_EQ(read_file(dir.in_work("roots")), "before");
+        struct stat st;
+        ASSERT_EQ(stat(dir.in_work(c.output).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode, S_IFREG | c.mode) << c.output;
+        EXPECT_EQ(st.st_gid, c.group) << c.output;
+        EXPECT_EQ(list_dir(dir.work()), (std::vector<std::string>{"font.txt", c.output})) << c.output;
+        if (c.refused) {
+            EXPECT_EQ(run.status, 2) << c.output;
+            EXPECT_EQ(run.errors, "dotfont: " + std::string(c.output) + ": Permission denied\n");
+            EXPECT_EQ(read_file(dir.in_work(c.output)), "before");
+            EXPECT_EQ(st.st_uid, c.owner) << c.output;
         } else {
-            EXPECT_EQ(run.status, 0) << run.errors;
-            EXPECT_EQ(read_file(dir.in_work("nobodys")), expected_output(writers().front()));
+            EXPECT_EQ(run.status, 0) << c.output << ": " << run.errors;
+            EXPECT_EQ(read_file(dir.in_work(c.output)), expected) << c.output;
+            EXPECT_EQ(st.st_uid, nobody) << c.output;
         }
     }
-    EXPECT_EQ(list_dir(dir.work()), (std::vector<std::string>{"font.txt", "nobodys", "roots"}));
 }
 
 // A group other than the run's own: root may give any, another user one
