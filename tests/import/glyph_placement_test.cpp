@@ -175,7 +175,7 @@ TEST(CodeList, RangesAndSingleCodes)
     std::vector<int> codes;
     ASSERT_TRUE(parse_code_list("20-22,a1,FF", codes));
     EXPECT_EQ(codes, (std::vector<int>{0x20, 0x21, 0x22, 0xA1, 0xFF}));
-    for (const char *bad : {"", "20-", "-20", "7E-20", "100", "20,,21", "2G", "20-21-22"})
+    for (const char *bad : {"", "20-", "-20", "7E-20", "100", "20,,21", "2G", "20-21-22", "00--0", "+20", " 20", "0x20"})
         EXPECT_FALSE(parse_code_list(bad, codes)) << bad;
     EXPECT_EQ(code_ranges({0x20, 0x21, 0x22, 0x30, 0xA1, 0xA2}), "0x20-0x22, 0x30, 0xA1-0xA2");
 }
