@@ -239,6 +239,34 @@ TEST(WindowsFiles, SameRegularFileByNameOrDescriptor)
     platform_close(fd);
 }
 
+// A symbolic link given as the output leads to its target, which is the
+// file replaced; the link stays.
+TEST(WindowsFiles, SymbolicLinkLeadsToItsTarget)
+{
+    windows_scratch_dir dir;
+    fs::create_directory("sub");
+    write_file("sub\\target.txt", "before");
+    // Without developer mode Windows refuses the link; Wine says it made one
+    // and makes none.
+    if (!CreateSymbolicLinkW(L"link.txt", L"sub\\target.txt", SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        GetFileAttributesW(L"link.txt") == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this system makes no symbolic link here";
+    std::string target;
+    ASSERT_TRUE(platform_follow_links("link.txt", target));
+    EXPECT_TRUE(platform_is_same_regular_file({target.c_str(), -1}, {"sub\\target.txt", -1})) << target;
+    std::string temporary;
+    int fd = platform_create_beside(target.c_str(), temporary);
+    ASSERT_GE(fd, 0) << target;
+    EXPECT_EQ(platform_write(fd, "after", 5), 5);
+    EXPECT_TRUE(platform_close(fd));
+    EXPECT_TRUE(platform_replace(temporary.c_str(), target.c_str()));
+    EXPECT_EQ(read_file("sub\\target.txt"), "after");
+    EXPECT_TRUE(fs::is_symlink("link.txt"));
+    std::string plain;
+    ASSERT_TRUE(platform_follow_links("sub\\target.txt", plain));
+    EXPECT_EQ(plain, "sub\\target.txt");
+}
+
 // A file is replaced whole by the one written beside it, or made when it
 // is missing; one with the read-only attribute is refused before a
 // temporary file is made, and left as it is.
