@@ -48,7 +48,7 @@ bool write_in_place(const std::string &path, std::string_view bytes, std::string
     return fd >= 0 ? write_and_close(fd, bytes, error) : fail(error, errno);
 }
 
-// A font source on a terminal in the terminal's encoding, as dotfont's
+// A font source on a terminal in the locale's character set, as dotfont's
 // other text; unchanged when redirected, where it is the file itself.
 bool write_standard_output(output_kind kind, std::string_view bytes, std::string &error)
 {
@@ -61,7 +61,7 @@ bool write_standard_output(output_kind kind, std::string_view bytes, std::string
         return false;
     }
     console_converter terminal;
-    byte_sink out = console_sink(terminal, standard_output);
+    byte_sink out = locale_sink(terminal, standard_output);
     bool written = sink_write(out, bytes) && sink_finish(out);
     int write_errno = errno;
     if (out.terminal)

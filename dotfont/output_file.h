@@ -13,7 +13,7 @@
 #include <vector>
 
 enum class output_kind {
-    font_source, // Shift-JIS text: shown in the terminal's encoding on a terminal
+    font_source, // Shift-JIS text: shown in the locale's character set on a terminal
     text,        // ASCII or UTF-8 text: written as it is everywhere
     binary,      // refused on a terminal, which it would garble
 };
