@@ -118,8 +118,11 @@ export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$scratch/wineprefix}
 wineboot -i
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# Wine turns file names into Unix bytes in the locale's character set: in
+# C.UTF-8, as cmake/wine-run.in runs the build's own, a Japanese name
+# reaches the program whatever locale the comparison runs in.
 for program in dotasm dotfont; do
-  printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$folder/$program.exe" >"$scratch/$program-zip"
+  printf '#!/bin/sh\nLC_ALL=C.UTF-8 exec wine "%s" "$@"\n' "$folder/$program.exe" >"$scratch/$program-zip"
   chmod +x "$scratch/$program-zip"
 done
 "$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$scratch/dotasm-zip" "$reference/bench/generate_font" \
