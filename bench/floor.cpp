@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The floor of a conversion: reads the font source in 128 KiB reads and
-// writes as many bytes as dotasm writes to ANK8H.FNT and to the console,
-// in 128 KiB writes spread over the input as dotasm spreads them, and does
-// nothing else. The benchmark measures dotasm against it.
-//   floor SOURCE OUTPUT_BYTES ECHO_BYTES
+// The floors of a conversion: what any program that reads the font source
+// and writes ANK8H.FNT and the echo cannot avoid doing. Both read the
+// source in 128 KiB reads and write as many bytes as dotasm writes to
+// ANK8H.FNT and to the console, in whole 128 KiB writes (the last one
+// shorter) spread over the input as dotasm spreads them, and do nothing
+// else. The loose floor writes the echo wherever the console is; the
+// tight one, as dotasm does, reserves ANK8H.FNT's space first and writes
+// no echo to the null device. The benchmark measures dotasm against both.
+//   floor [--tight] SOURCE OUTPUT_BYTES ECHO_BYTES
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,21 +53,36 @@ bool catch_up(stream &s, const std::vector<char> &bytes, double fraction)
     return true;
 }
 
+bool is_null_device(int fd)
+{
+    struct stat open_file, null_device;
+    return fstat(fd, &open_file) == 0 && S_ISCHR(open_file.st_mode) && stat("/dev/null", &null_device) == 0 &&
+           open_file.st_rdev == null_device.st_rdev;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: floor SOURCE OUTPUT_BYTES ECHO_BYTES\n");
+    bool tight = argc == 5 && std::strcmp(argv[1], "--tight") == 0;
+    if (argc != 4 + tight) {
+        std::fprintf(stderr, "usage: floor [--tight] SOURCE OUTPUT_BYTES ECHO_BYTES\n");
         return 2;
     }
-    int in = open(argv[1], O_RDONLY);
+    char **args = argv + tight;
+    int in = open(args[1], O_RDONLY);
     int out = open("ANK8H.FNT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
     struct stat st;
     if (in < 0 || out < 0 || fstat(in, &st) != 0)
         return 1;
-    stream output{out, std::strtoull(argv[2], nullptr, 10)};
-    stream echo{STDOUT_FILENO, std::strtoull(argv[3], nullptr, 10)};
+    stream output{out, std::strtoull(args[2], nullptr, 10)};
+    stream echo{STDOUT_FILENO, std::strtoull(args[3], nullptr, 10)};
+    if (tight) {
+        if (is_null_device(STDOUT_FILENO))
+            echo.total = 0;
+        if (output.total > 0 && fallocate(out, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(output.total)) != 0)
+            return 1;
+    }
     std::vector<char> bytes(chunk, 'x');
     double size = st.st_size > 0 ? static_cast<double>(st.st_size) : 1;
     unsigned long long read_total = 0;
