@@ -6,6 +6,7 @@
 
 #include "dos_output.h"
 #include "glyph_grouping.h"
+#include "glyph_shape.h"
 #include "glyph_writer.h"
 #include "line_slot.h"
 
@@ -87,6 +88,26 @@ bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console, gl
     return true;
 }
 
+// Takes a glyph of the usual shape (glyph_shape.h) with the blank line
+// before it, when it stands whole in the input buffer: its lines are known
+// from one comparison, so no line is looked for. It is a glyph by the
+// grouping rules when none of its rows is a header. False, with nothing
+// taken, for anything else.
+bool take_shaped_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console)
+{
+    std::string_view unread = dos_plain_unread(fp_i);
+    if (unread.size() < shaped_glyph_size || !has_glyph_shape(unread.data()))
+        return false;
+    shaped_slots glyph{unread.data()};
+    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
+        if (glyph_slot(row_ct, glyph[row_ct]) != row_ct)
+            return false;
+    dos_take_lines(fp_i, shaped_glyph_size);
+    dos_print_lines(console, echo_format, shaped_lines{unread.data()});
+    write_shaped_glyph(unread.data(), fp_o);
+    return true;
+}
+
 font_result result_of(read_result got)
 {
     return got == read_result::read_error ? font_result::read_error : font_result::end_of_input;
@@ -94,13 +115,14 @@ font_result result_of(read_result got)
 
 } // namespace
 
-font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console)
+font_result read_font(dos_input &fp_i, dos_output &fp_o, dos_output &console, reading_paths paths)
 {
     std::array<line_slot, glyph_slots> font_buf;
     std::size_t row_ct = 0; // the slot that receives the next line
     glyph_lines usual_lines;
     for (;;) {
-        if (row_ct == 0 && take_usual_glyph(fp_i, fp_o, console, usual_lines)) {
+        if (row_ct == 0 && paths == reading_paths::all &&
+            (take_shaped_glyph(fp_i, fp_o, console) || take_usual_glyph(fp_i, fp_o, console, usual_lines))) {
             if (fp_o.failed)
                 return font_result::write_error;
             continue;

@@ -3,6 +3,7 @@
 #include "glyph_writer.h"
 
 #include "dos_block.h"
+#include "glyph_shape.h"
 #include "row_packing.h"
 
 #include <algorithm>
@@ -50,7 +51,8 @@ constexpr std::array<hex_entry, 256> hex_constants = [] {
 
 // Puts "\t.DATA.B\t" and the eight row bytes, "H'0XX" each, joined by
 // ","; writes data_bytes_overhang bytes past them.
-char *put_data_bytes(char *p, glyph_view font_buf)
+template <class Slots>
+char *put_data_bytes(char *p, const Slots &font_buf)
 {
     char *start = std::copy(directive.begin(), directive.end(), p);
     for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++) {
@@ -62,7 +64,8 @@ char *put_data_bytes(char *p, glyph_view font_buf)
 
 // The bytes of a glyph's block: its empty line, eight comment lines, the
 // data line. Each quoting line is counted with its CR LF.
-std::size_t glyph_block_size(glyph_view font_buf)
+template <class Slots>
+std::size_t glyph_block_size(const Slots &font_buf)
 {
     std::size_t size = 2 + data_bytes_size + formatted_size(data_line_end, font_buf[0]);
     for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
@@ -71,8 +74,11 @@ std::size_t glyph_block_size(glyph_view font_buf)
 }
 
 // The block put straight into the output buffer, with one room check: fewer
-// instructions than the writes one by one below.
-char *put_block(char *p, glyph_view font_buf)
+// instructions than the writes one by one below. The slots are any
+// sequence that gives dos_line by index: for a glyph of the usual shape
+// its lengths are constants, and the copies fold into fixed-size moves.
+template <class Slots>
+char *put_block(char *p, const Slots &font_buf)
 {
     p = put_plain(p, "\r\n");
     for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
@@ -93,6 +99,17 @@ void write_glyph(glyph_view font_buf, dos_output &fp_o)
     char data_line[data_bytes_size + data_bytes_overhang];
     dos_write_plain(fp_o, {data_line, static_cast<std::size_t>(put_data_bytes(data_line, font_buf) - data_line)});
     write_quoted(fp_o, data_line_end, font_buf[0]);
+}
+
+void write_shaped_glyph(const char *glyph, dos_output &fp_o)
+{
+    shaped_slots font_buf{glyph};
+    if (char *block = dos_block_begin(fp_o, glyph_block_size(font_buf)))
+        return dos_block_end(fp_o, put_block(block, font_buf));
+    glyph_lines lines;
+    for (std::size_t slot = 0; slot < lines.size(); slot++)
+        lines[slot] = font_buf[slot];
+    write_glyph(lines, fp_o);
 }
 
 void write_end_marker(dos_output &fp_o)

@@ -19,5 +19,8 @@ using glyph_view = std::span<const dos_line, glyph_slots>;
 // comments and the .DATA.B line with the header as its comment.
 void write_glyph(glyph_view font_buf, dos_output &fp_o);
 
+// The same for the glyph of the usual shape (glyph_shape.h) at `glyph`.
+void write_shaped_glyph(const char *glyph, dos_output &fp_o);
+
 // The Ctrl-Z that ends the assembler source.
 void write_end_marker(dos_output &fp_o);

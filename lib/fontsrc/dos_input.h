@@ -140,6 +140,25 @@ inline read_result dos_read_line(dos_input &in, dos_line &line)
     return dos_detail::read_line_slow(in, line);
 }
 
+// The bytes not taken yet that reading gives as they stand: those before
+// the first NUL, and none while the rest of a line is being dropped or a
+// line comes in pieces. At least dos_line_overread bytes past them are
+// readable. A reader that knows where the line ends of some of them fall
+// takes those lines with dos_take_lines.
+inline std::string_view dos_plain_unread(const dos_input &in)
+{
+    if (in.in_nul_tail || in.mid_line)
+        return {};
+    return {in.buf.data() + in.begin, in.next_nul - in.begin};
+}
+
+// Takes the first `n` bytes of dos_plain_unread, which end with an LF.
+inline void dos_take_lines(dos_input &in, std::size_t n)
+{
+    in.begin += n;
+    in.block = {}; // the line ends are found again from the next line
+}
+
 // Reads as dos_read_line does, and sets in.notes for every line given: a
 // usual line has nothing dropped.
 inline read_result dos_read_line_noted(dos_input &in, dos_line &line)

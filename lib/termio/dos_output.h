@@ -144,22 +144,25 @@ inline void dos_print_line(dos_output &out, const dos_format &format, dos_line l
 
 // The same for each of `lines` in turn, with one room check for all: for
 // the nine echoed lines of a glyph, fewer instructions than a check for each.
-inline void dos_print_lines(dos_output &out, const dos_format &format, std::span<const dos_line> lines)
+// `lines` is any sequence that gives dos_line by index; where the lengths
+// are constants, as for a glyph of a known shape, the copies fold.
+template <class Lines>
+inline void dos_print_lines(dos_output &out, const dos_format &format, const Lines &lines)
 {
     using namespace dos_detail;
     if (out.discards)
         return;
     std::size_t size = 0;
-    for (dos_line line : lines)
-        size += formatted_size(format, line);
+    for (std::size_t i = 0; i < lines.size(); i++)
+        size += formatted_size(format, lines[i]);
     if (format.has_lf || out.unbuffered || room(out) < size) {
-        for (dos_line line : lines)
-            dos_print_line(out, format, line);
+        for (std::size_t i = 0; i < lines.size(); i++)
+            dos_print_line(out, format, lines[i]);
         return;
     }
     char *p = out.buf.data() + out.used;
-    for (dos_line line : lines)
-        p = put_formatted(p, format, line);
+    for (std::size_t i = 0; i < lines.size(); i++)
+        p = put_formatted(p, format, lines[i]);
     advance_to(out, p);
 }
 
