@@ -3,12 +3,13 @@
 # Builds and runs every test: the suite in a release build (memcheck
 # included where valgrind is installed), the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets,
-# dotasm's conversion, dotfont's checks and dotfont's import, for half of
-# a bounded time each (FUZZ_SECONDS, 60 by default), the first two with an
-# input buffer of a few bytes, so that lines cross buffer refills
-# everywhere, then the Windows build under Wine (tests/run_windows.sh), the
-# aarch64 build under qemu-user (tests/run_arm64.sh), and last the packages
-# of a release, made (tools/make_packages.sh) and tested as installed
+# dotasm's conversion, its glyph-at-a-time reading paths against its
+# line-by-line loop, dotfont's checks and dotfont's import, for half of a
+# bounded time each (FUZZ_SECONDS, 60 by default), the conversion and the
+# checks with an input buffer of a few bytes, so that lines cross buffer
+# refills everywhere (the reading paths choose their own sizes), then the
+# Windows build under Wine (tests/run_windows.sh), the aarch64 build under
+# qemu-user (tests/run_arm64.sh), and last the packages of a release, made (tools/make_packages.sh) and tested as installed
 # (tests/package_test.sh).
 # Stops at the first failure.
 set -euo pipefail
@@ -74,7 +75,7 @@ ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 passed=$((passed + 1))
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
-for target in fuzz_conversion fuzz_check; do
+for target in fuzz_conversion fuzz_reading_paths fuzz_check; do
   fuzz_dir=build-sanitize/fuzz-run/$target
   rm -rf "$fuzz_dir"
   mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
