@@ -9,7 +9,8 @@
 # checks with an input buffer of a few bytes, so that lines cross buffer
 # refills everywhere (the reading paths choose their own sizes), then the
 # Windows build under Wine (tests/run_windows.sh), the aarch64 build under
-# qemu-user (tests/run_arm64.sh), and last the packages of a release, made (tools/make_packages.sh) and tested as installed
+# qemu-user (tests/run_arm64.sh), and last the packages of a release,
+# made (tools/make_packages.sh) and tested as installed
 # (tests/package_test.sh).
 # Stops at the first failure.
 set -euo pipefail
