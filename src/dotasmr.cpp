@@ -39,6 +39,19 @@ constexpr int exit_failed = 255;
 dos_output *open_console = nullptr;
 dos_output *open_output = nullptr;
 
+// A console on a terminal is written when the run would wait, for the
+// input, for the output's lock or for a device to open, or when its
+// buffer is full, instead of a write for every line: the echo of a font
+// then takes a few writes instead of one for every line, and nothing
+// printed waits unseen while the run does.
+bool console_on_terminal = false;
+
+void show_before_waiting(dos_output &console)
+{
+    if (console_on_terminal)
+        dos_flush(console);
+}
+
 // The one place where a failed allocation ends up: what was written so far
 // is kept without the space reserved past it, the console says why the run
 // ends, and nothing is thrown. The exit handlers run, so that a console
@@ -70,6 +83,8 @@ int convert(int input_fd, int output_fd, const platform_argument &font_file, dos
     dos_input fp_i;
     dos_output fp_o;
     dos_open(fp_i, descriptor_source(input_fd));
+    if (console_on_terminal)
+        fp_i.flushed_before_read = &console;
     dos_open(fp_o, descriptor_sink(output_fd), platform_is_terminal(output_fd));
     bool reserved = reserve_output_space(input_fd, output_fd);
     open_output = &fp_o;
@@ -97,6 +112,7 @@ int convert(int input_fd, int output_fd, const platform_argument &font_file, dos
 int run(const std::vector<platform_argument> &args, dos_output &console)
 {
     dos_print(console, banner, src_file);
+    show_before_waiting(console);
     if (args.size() != 2) {
         print_help(console, src_file);
         return exit_help;
@@ -131,7 +147,8 @@ int main(int argc, char **argv)
     platform_start();
     dos_output console;
     console_converter terminal;
-    dos_open(console, console_sink(terminal, console_descriptor), platform_is_terminal(console_descriptor));
+    console_on_terminal = platform_is_terminal(console_descriptor);
+    dos_open(console, console_sink(terminal, console_descriptor));
     // Nothing on /dev/null needs building: the echo is a good part of a
     // conversion's work.
     console.discards = platform_is_null_device(console_descriptor);

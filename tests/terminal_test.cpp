@@ -4,7 +4,10 @@
 #include "test_support.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +164,32 @@ TEST(Terminal, InterruptEndsTheRunOnAStalledTerminal)
             EXPECT_FALSE(run.timed_out) << (stopped ? "stopped" : "full") << ", signal " << signal_number;
             EXPECT_EQ(run.signal, signal_number);
         }
+    }
+}
+
+// The console is written when the run would wait, not a line at a time:
+// what came before is on the screen while the run waits, here for a FIFO
+// that nobody opens for writing yet, where the banner must show, and for
+// one whose writer gives one glyph and then nothing, and never ends it.
+TEST(Terminal, ScreenIsWrittenWhileTheRunWaits)
+{
+    for (bool writer_gives_a_glyph : {false, true}) {
+        scratch_dir dir;
+        const std::string fifo = dir.in_work("font.txt");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        int writer = -1;
+        std::string shown = dos(std::string(banner));
+        if (writer_gives_a_glyph) {
+            writer = open(fifo.c_str(), O_RDWR); // both ends: the open does not wait for a reader
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(write(writer, zero_source.data(), zero_source.size()), static_cast<ssize_t>(zero_source.size()));
+            shown += dos(echo(zero_lines));
+        }
+        run_result run = run_dotasm_on_terminal(dir, {"font.txt"}, {.lang = "C"}, {SIGTERM, shown.size()}, 10);
+        if (writer >= 0)
+            close(writer);
+        EXPECT_EQ(run.signal, SIGTERM);
+        EXPECT_EQ(run.console.substr(0, shown.size()), shown) << (writer_gives_a_glyph ? "a glyph given" : "no writer");
     }
 }
 

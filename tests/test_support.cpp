@@ -379,7 +379,10 @@ run_result run_program_on_terminal(const scratch_dir &dir, const std::string &pr
     }
     run_result result;
     if (interrupt.signal) {
-        while (result.console.size() < interrupt.after_bytes) {
+        // Bytes that never come, held back by the program, end the wait
+        // at the time limit: the signal goes all the same.
+        pollfd readable = {master, POLLIN, 0};
+        while (result.console.size() < interrupt.after_bytes && poll(&readable, 1, 1000 * time_limit) > 0) {
             char buf[4096];
             ssize_t n = read(master, buf, std::min(sizeof buf, interrupt.after_bytes - result.console.size()));
             if (n <= 0)

@@ -3,6 +3,8 @@
 // size: a line that does not fit comes out in pieces.
 #include "dos_input.h"
 
+#include "dos_output.h"
+
 #include <cstring>
 
 namespace {
@@ -42,6 +44,8 @@ bool read_more(dos_input &in)
 {
     move_unread_to_front(in);
     while (!in.at_end) {
+        if (in.flushed_before_read)
+            dos_flush(*in.flushed_before_read);
         char *fresh = in.buf.data() + in.end;
         long n = source_read(in.source, fresh, in.size - in.end);
         if (n <= 0) {
