@@ -95,9 +95,10 @@ std::string locale_codeset()
     return codeset;
 }
 
-// Converted text collected for one write.
+// Converted text collected for one write: room for most of what a flush
+// of the console gives, so that the screen takes few writes.
 struct converted_buffer {
-    char bytes[1024];
+    char bytes[64 * 1024];
     char *end = bytes;
     std::size_t room = sizeof bytes;
 };
