@@ -28,13 +28,15 @@ constexpr std::string_view check_help =
     "\n"
     "  -W NAME, -WNAME        report the diagnostics named NAME (all are on)\n"
     "  -W no-NAME, -Wno-NAME  do not report them\n"
-    "      --werror           report every warning as an error\n"
+    "      --werror, -Werror  report every warning as an error\n"
+    "  -Werror=NAME           report the diagnostics named NAME as errors\n"
+    "  -Wno-error=NAME        report them as warnings, even with --werror\n"
     "  -q, --quiet            report nothing: the exit status alone tells\n"
     "      --help             show this help and exit\n"
     "\n"
     "Names: utf8, no-dots, invalid-sjis, shifted-dot, not-a-dot, short-row,\n"
-    "dropped-glyph, no-header, bad-code, duplicate-code, code-order, missing-code,\n"
-    "row-remark, after-ctrl-z, nul-byte, lone-cr.\n"
+    "long-row, dropped-glyph, no-header, bad-code, duplicate-code, code-order,\n"
+    "missing-code, row-remark, after-ctrl-z, nul-byte, lone-cr.\n"
     "\n"
     "Exit status: 0 when nothing was reported, 1 when something was, 2 for a usage\n"
     "error or a file that cannot be read.\n";
@@ -46,22 +48,51 @@ constexpr std::array<option_rule, 4> check_options = {{
     {"help", 0, false},
 }};
 
+// How -Werror=NAME and -Wno-error=NAME set one kind.
+enum class error_choice { as_set, error, warning };
+
 struct check_settings {
     std::array<bool, diagnostic_kinds> enabled;
+    std::array<error_choice, diagnostic_kinds> as_error{};
     bool werror = false;
     bool quiet = false;
     std::vector<std::string> fonts;
 };
 
-// "NAME" or "no-NAME".
+// "NAME", "no-NAME", "error=NAME" or "no-error=NAME", as GCC spells them;
+// -Werror=NAME turns NAME on too.
 bool set_warning(check_settings &settings, std::string_view value)
 {
     bool on = !value.starts_with("no-");
+    if (!on)
+        value.remove_prefix(3);
+    bool error = value.starts_with("error=");
+    if (error)
+        value.remove_prefix(6);
     diagnostic_kind kind;
-    if (!kind_named(on ? value : value.substr(3), kind))
+    if (!kind_named(value, kind))
         return false;
-    settings.enabled[static_cast<std::size_t>(kind)] = on;
+    auto index = static_cast<std::size_t>(kind);
+    if (error) {
+        settings.as_error[index] = on ? error_choice::error : error_choice::warning;
+        settings.enabled[index] = settings.enabled[index] || on;
+    } else {
+        settings.enabled[index] = on;
+    }
     return true;
+}
+
+bool is_error(const check_settings &settings, diagnostic_kind kind)
+{
+    switch (settings.as_error[static_cast<std::size_t>(kind)]) {
+    case error_choice::error:
+        return true;
+    case error_choice::warning:
+        return false;
+    case error_choice::as_set:
+        break;
+    }
+    return settings.werror || name_of(kind).level == severity::error;
 }
 
 struct file_counts {
@@ -83,16 +114,25 @@ void report_ready(font_checker &checker, const check_settings &settings, text_ou
     for (const diagnostic &d : checker.ready) {
         if (!settings.enabled[static_cast<std::size_t>(d.kind)])
             continue;
-        bool error = settings.werror || name_of(d.kind).level == severity::error;
+        bool error = is_error(settings, d.kind);
         (error ? counts.errors : counts.warnings)++;
         if (!settings.quiet)
-            print_diagnostic(err, checker.file_name, d, settings.werror);
+            print_diagnostic(err, checker.file_name, d, error);
     }
     checker.ready.clear();
 }
 
-// The exit status for one file.
-int check_file(const std::string &path, const check_settings &settings, text_output &err)
+// Whether the reader of standard error has gone (| head -1): the run then
+// ends at once and quietly, as a filter's does, with the status of what
+// was reported.
+bool reader_gone(const text_output &err)
+{
+    return err.failed && errno == EPIPE;
+}
+
+// The exit status for one file; `gone` set when the reader of the
+// diagnostics went away.
+int check_file(const std::string &path, const check_settings &settings, text_output &err, bool &gone)
 {
     std::string error;
     font_source source;
@@ -100,6 +140,7 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     int fd = open_checked_source(path, source, checker, error);
     if (fd < 0) {
         file_error(err, path, error);
+        gone = reader_gone(err);
         return exit_trouble;
     }
     file_counts counts;
@@ -107,13 +148,19 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     read_result got;
     while ((got = read_source_line(source, line)) == read_result::line) {
         check_line(checker, source, line);
-        if (!checker.ready.empty())
+        if (!checker.ready.empty() && !checker.holding) {
             report_ready(checker, settings, err, counts);
+            if ((gone = reader_gone(err))) {
+                close_source_file(source.in, fd);
+                return exit_reported;
+            }
+        }
     }
     int read_errno = errno;
     close_source_file(source.in, fd);
     if (got == read_result::read_error) {
         file_error(err, path, std::strerror(read_errno));
+        gone = reader_gone(err);
         return exit_trouble;
     }
     check_end(checker, source, line);
@@ -121,6 +168,7 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     counts.glyphs = checker.glyphs;
     if (err.is_terminal && !settings.quiet)
         print_summary(err, path, counts);
+    gone = reader_gone(err);
     return counts.errors + counts.warnings > 0 ? exit_reported : exit_clean;
 }
 
@@ -146,8 +194,8 @@ command_line parse(int argc, char **argv, check_settings &settings)
         if (arg.kind == arg_kind::operand) {
             settings.fonts.emplace_back(arg.value);
         } else if (arg.option->short_name == 'W') {
-            if (arg.value == "error")
-                settings.werror = true;
+            if (arg.value == "error" || arg.value == "no-error")
+                settings.werror = arg.value == "error";
             else if (!set_warning(settings, arg.value))
                 return done(usage_error("check", "no diagnostics are named '" + std::string(arg.value) + "'"));
         } else if (arg.option->long_name == "werror") {
@@ -173,8 +221,11 @@ int run_check(int argc, char **argv)
     text_output err;
     text_open(err, 2);
     int status = exit_clean;
-    for (const std::string &font : settings.fonts)
-        status = std::max(status, check_file(font, settings, err));
+    bool gone = false;
+    for (std::size_t i = 0; i < settings.fonts.size() && !gone; i++)
+        status = std::max(status, check_file(settings.fonts[i], settings, err, gone));
+    if (gone)
+        return status;
     if (!text_close(err) && !settings.quiet)
         status = exit_trouble;
     return status;

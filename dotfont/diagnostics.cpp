@@ -112,10 +112,9 @@ void print_diagnostic(text_output &out, std::string_view file, const diagnostic 
     std::size_t column = display_column(d.quoted, d.column - 1);
     std::string escaped_message, escaped_line;
     text_write_name(out, file);
-    bool error = as_error || name.level == severity::error;
     constexpr std::string_view margin = "                        ";
     text_put_all(out, {":", number, ":", decimal(static_cast<long>(column), column_digits),
-                       error ? ": error: " : ": warning: ", visible_text(d.message, escaped_message), " [-W",
+                       as_error ? ": error: " : ": warning: ", visible_text(d.message, escaped_message), " [-W",
                        name.name, "]\n ", number, " | ", visible_text(d.quoted, escaped_line, tab_shown::kept), "\n",
                        margin.substr(0, number.size() + 1), " | "});
     put_caret_line(out, d.quoted, d.column);

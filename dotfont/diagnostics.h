@@ -20,6 +20,7 @@ enum class diagnostic_kind {
     shifted_dot,   // a '＠' straddling two cells
     not_a_dot,     // a cell neither '＠' nor '　'
     short_row,     // fewer than sixteen bytes of cells
+    long_row,      // cells drawn past the eighth
     dropped_glyph, // lines that never make a glyph
     no_header,     // a line that takes the header's place
     bad_code,      // a header without a hexadecimal code
@@ -40,13 +41,14 @@ struct diagnostic_name {
     severity level;
 };
 
-inline constexpr std::array<diagnostic_name, 16> diagnostic_names = {{
+inline constexpr std::array<diagnostic_name, 17> diagnostic_names = {{
     {diagnostic_kind::utf8, "utf8", severity::error},
     {diagnostic_kind::no_dots, "no-dots", severity::warning},
     {diagnostic_kind::invalid_sjis, "invalid-sjis", severity::warning},
     {diagnostic_kind::shifted_dot, "shifted-dot", severity::warning},
     {diagnostic_kind::not_a_dot, "not-a-dot", severity::warning},
     {diagnostic_kind::short_row, "short-row", severity::warning},
+    {diagnostic_kind::long_row, "long-row", severity::warning},
     {diagnostic_kind::dropped_glyph, "dropped-glyph", severity::warning},
     {diagnostic_kind::no_header, "no-header", severity::warning},
     {diagnostic_kind::bad_code, "bad-code", severity::warning},
@@ -96,5 +98,5 @@ bool kind_named(std::string_view name, diagnostic_kind &kind);
 // COLUMN is the column on a screen, as GCC and editors count it: a tab to
 // the next multiple of 8, a full-width character two, any other byte one.
 // The message and the quoted line show control bytes escaped (the line
-// keeps its tabs). `as_error` makes a warning an error.
+// keeps its tabs). "error" in place of "warning" when `as_error`.
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error);

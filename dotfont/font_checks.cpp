@@ -41,7 +41,7 @@ bool is_header(std::string_view text)
 bool is_row_kind(diagnostic_kind kind)
 {
     return kind == diagnostic_kind::shifted_dot || kind == diagnostic_kind::not_a_dot ||
-           kind == diagnostic_kind::short_row || kind == diagnostic_kind::row_remark;
+           kind == diagnostic_kind::short_row || kind == diagnostic_kind::long_row || kind == diagnostic_kind::row_remark;
 }
 
 // The glyph's diagnostics, in line order, become ready.
@@ -98,66 +98,164 @@ void drop_group(font_checker &checker, const font_source &source, const source_l
     flush_group(checker);
 }
 
-void check_gap(font_checker &checker, const font_glyph &glyph)
+bool in_run(int code)
+{
+    return std::any_of(code_runs.begin(), code_runs.end(),
+                       [code](const code_run &run) { return code >= run.first && code <= run.last; });
+}
+
+std::string places(long n)
+{
+    return counted(n, "place");
+}
+
+// Where a glyph sits against its code's place, for a message about it.
+std::string drift_phrase(long drift)
+{
+    if (drift > 0)
+        return "sits " + places(drift) + " after its code's place in the table";
+    if (drift < 0)
+        return "sits " + places(-drift) + " before its code's place in the table";
+    return "is at its code's place in the table";
+}
+
+// The codes of the runs strictly between `low` and `high`: "0x42", "0x42
+// to 0x45", "0x7E and 0xA1 to 0xA3".
+std::string run_codes_between(int low, int high)
 {
     std::string missing;
     for (const code_run &run : code_runs) {
-        int first = std::max(run.first, checker.highest_code + 1), last = std::min(run.last, glyph.code - 1);
+        int first = std::max(run.first, low + 1), last = std::min(run.last, high - 1);
         if (first > last)
             continue;
         if (!missing.empty())
             missing += " and ";
         missing += first == last ? hex_code(first) : hex_code(first) + " to " + hex_code(last);
     }
-    if (missing.empty())
-        return;
-    checker.group.push_back(diagnostic_at(diagnostic_kind::missing_code, glyph.line[0], 2,
-                                          "no glyph for " + missing + " between '" + checker.highest_text + "' (line " +
-                                              number(checker.highest_code_line) +
-                                              ") and this one: ANK8H.FNT has no index, the table is in file order, so "
-                                              "this glyph and every later one move up by the missing places",
-                                          glyph.text[0]));
+    return missing;
 }
 
+// A glyph that takes a place of the table without being the next code in
+// order after the last one placed: the first since then is named when the
+// table's drift changes.
+void note_filler(font_checker &checker, diagnostic_kind kind, long line)
+{
+    if (checker.table.first_filler_line == 0) {
+        checker.table.first_filler_line = line;
+        checker.table.first_filler_kind = kind;
+    }
+}
+
+// The places of the table from code `low` up to, not with, `high`: each
+// code of the runs, and each other code that the font has drawn.
+long places_from(const font_checker &checker, int low, int high)
+{
+    long count = 0;
+    for (int code = low; code < high; code++)
+        count += in_run(code) || checker.code_line[static_cast<std::size_t>(code)] != 0;
+    return count;
+}
+
+// A code drawn before, or lower than the highest before it: it takes the
+// next place, which is not its code's.
+void check_out_of_order(font_checker &checker, const font_glyph &glyph, long place)
+{
+    const table_state &table = checker.table;
+    long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
+    auto code = static_cast<std::size_t>(glyph.code);
+    std::array<char, 24> digits;
+    bool duplicate = checker.code_line[code] != 0;
+    std::string message =
+        duplicate ? joined({"code ", hex_code(glyph.code), " is already drawn at line ",
+                            decimal(checker.code_line[code], digits), ": dotasm writes both glyphs, and this one ",
+                            drift_phrase(drift)})
+                  : joined({"code ", hex_code(glyph.code), " comes after ", hex_code(table.last_code), " (line ",
+                            decimal(table.last_line, digits), "): ANK8H.FNT has no index and keeps the file's order",
+                            drift == 0 ? "; this glyph is at its code's place in the table all the same, as codes "
+                                         "before it are missing"
+                                       : ", so this glyph " + drift_phrase(drift)});
+    diagnostic_kind kind = duplicate ? diagnostic_kind::duplicate_code : diagnostic_kind::code_order;
+    checker.group.push_back(diagnostic_at(kind, glyph.line[0], 2, std::move(message), glyph.text[0]));
+    note_filler(checker, kind, glyph.line[0]);
+}
+
+// What stands between the last code placed and this glyph's: the codes
+// with no glyph, or the glyphs that take places no code there needs.
+std::string between_message(const font_checker &checker, int code, long fillers, long needed, long room)
+{
+    const table_state &table = checker.table;
+    std::string ends = " between '" + table.last_text + "' (line " + number(table.last_line) + ") and this one";
+    std::string codes = run_codes_between(table.last_code, code);
+    if (fillers == 0)
+        return "no glyph for " + codes + ends;
+    if (fillers < needed)
+        return "only " + counted(fillers, "glyph") + (fillers == 1 ? " stands" : " stand") + " for the " +
+               number(needed) + " codes " + codes + ends;
+    std::string glyphs = fillers == 1 ? "the glyph at line " + number(table.first_filler_line) + " takes a place"
+                                      : "the " + number(fillers) + " glyphs from line " +
+                                            number(table.first_filler_line) + " take places";
+    return glyphs + ends + (room == 0 ? ", whose codes are next to each other"
+                                      : ", " + number(fillers - room) + " more than the codes between them");
+}
+
+// A code higher than any before: the places between it and the last code
+// placed are the codes of the runs between them, and as many others as
+// glyphs there are to fill them. Told only where the drift changes.
+void check_step(font_checker &checker, const font_glyph &glyph, long place)
+{
+    table_state &table = checker.table;
+    long needed = 0, others = 0;
+    for (int code = table.last_code + 1; code < glyph.code; code++)
+        (in_run(code) ? needed : others)++;
+    long fillers = place - table.last_place - 1;
+    long drift = table.drift + std::max(0L, fillers - needed - others) - std::max(0L, needed - fillers);
+    if (drift != table.drift) {
+        diagnostic_kind kind = fillers < needed ? diagnostic_kind::missing_code : table.first_filler_kind;
+        std::string where = drift == 0 ? "is back at its code's place in the table" : drift_phrase(drift);
+        checker.group.push_back(diagnostic_at(
+            kind, glyph.line[0], 2,
+            between_message(checker, glyph.code, fillers, needed, needed + others) +
+                ": ANK8H.FNT has no index, so this glyph " + where + (drift == 0 ? ", as are" : ", as do") +
+                " the glyphs after it that follow in code order",
+            glyph.text[0]));
+    }
+    table.drift = drift;
+}
+
+// ANK8H.FNT has no index: the firmware finds a code's glyph at the place
+// that the code has in the table, while dotasm writes the glyphs in the
+// order of the file. The first glyph with a code sets where the table
+// starts; each change of what lies between a glyph's place and its
+// code's is told once, at the glyph where it comes.
 void check_code(font_checker &checker, const font_glyph &glyph)
 {
     const std::string &header = glyph.text[0];
-    long line = glyph.line[0];
+    long line = glyph.line[0], place = checker.glyphs - 1;
     if (glyph.code < 0) {
         checker.group.push_back(diagnostic_at(diagnostic_kind::bad_code, line, 2,
                                               "header '" + header +
                                                   "' has no hexadecimal code after ':': dotasm places "
                                                   "the glyph by its order in the file alone",
                                               header));
+        note_filler(checker, diagnostic_kind::bad_code, line);
         return;
     }
+    table_state &table = checker.table;
     auto code = static_cast<std::size_t>(glyph.code);
-    std::array<char, 24> digits;
-    if (long earlier = checker.code_line[code]; earlier != 0) {
-        checker.group.push_back(
-            diagnostic_at(diagnostic_kind::duplicate_code, line, 2,
-                          joined({"code ", hex_code(glyph.code), " is already drawn at line ", decimal(earlier, digits),
-                                  ": dotasm writes both glyphs, and every glyph after this one sits "
-                                  "one place later in the table"}),
-                          header));
-    } else if (glyph.code < checker.highest_code) {
-        checker.group.push_back(
-            diagnostic_at(diagnostic_kind::code_order, line, 2,
-                          joined({"code ", hex_code(glyph.code), " comes after ", hex_code(checker.highest_code),
-                                  " (line ", decimal(checker.highest_code_line, digits),
-                                  "): ANK8H.FNT has no index and keeps the file's order, so this "
-                                  "glyph is not at its code's place in the table"}),
-                          header));
-    } else if (checker.highest_code >= 0) {
-        check_gap(checker, glyph);
+    if (table.last_code >= 0 && (checker.code_line[code] != 0 || glyph.code < table.last_code)) {
+        check_out_of_order(checker, glyph, place);
+        if (checker.code_line[code] == 0)
+            checker.code_line[code] = line;
+        return;
     }
-    if (checker.code_line[code] == 0)
-        checker.code_line[code] = line;
-    if (glyph.code > checker.highest_code) {
-        checker.highest_code = glyph.code;
-        checker.highest_code_line = line;
-        checker.highest_text = header;
-    }
+    if (table.last_code >= 0)
+        check_step(checker, glyph, place);
+    checker.code_line[code] = line;
+    table.last_code = glyph.code;
+    table.last_line = line;
+    table.last_text = header;
+    table.last_place = place;
+    table.first_filler_line = 0;
 }
 
 void check_glyph(font_checker &checker, const font_glyph &glyph)
@@ -172,6 +270,7 @@ void check_glyph(font_checker &checker, const font_glyph &glyph)
                                           "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
                                           "missing header?)",
                                           glyph.text[0]));
+    note_filler(checker, diagnostic_kind::no_header, glyph.line[0]);
 }
 
 void complete_glyph(font_checker &checker, const font_glyph &glyph)
@@ -211,6 +310,18 @@ void check_unusual_line(font_checker &checker, const font_source &source, const 
         complete_glyph(checker, source.glyph);
 }
 
+std::string after_ctrl_z_message(const font_source &source)
+{
+    std::string message = "a Ctrl-Z ends the input here: dotasm never reads the " +
+                          counted(static_cast<long>(source.bytes_after_ctrl_z), "byte") + " after it";
+    long glyphs = source.headers_after_ctrl_z;
+    if (glyphs == 0)
+        return message;
+    return message + ", and so loses the " + (glyphs == 1 ? "glyph" : number(glyphs) + " glyphs") +
+           " there; delete this Ctrl-Z to keep " + (glyphs == 1 ? "it" : "them") +
+           " (where fonts were joined with cat, it ends the first)";
+}
+
 } // namespace
 
 void check_start(font_checker &checker, std::string_view file_name)
@@ -238,14 +349,10 @@ void check_end(font_checker &checker, const font_source &source, const source_li
     if (source.crs_at_end > 0)
         checker.ready.push_back(diagnostic_at(diagnostic_kind::lone_cr, source.lines_read + 1, 1,
                                               "a CR that ends no line stood here: dotasm removes it", ""));
-    if (source.ended_at_ctrl_z && source.bytes_after_ctrl_z > 0) {
-        bool on_last_line = source.ctrl_z_line == source.lines_read;
+    if (source.ended_at_ctrl_z && source.text_after_ctrl_z) // line ends alone are no loss
         checker.ready.push_back(diagnostic_at(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
-                                              "a Ctrl-Z ends the input here: dotasm never reads the " +
-                                                  number(static_cast<long>(source.bytes_after_ctrl_z)) +
-                                                  (source.bytes_after_ctrl_z == 1 ? " byte" : " bytes") + " after it",
-                                              on_last_line ? last.text : ""));
-    }
+                                              after_ctrl_z_message(source),
+                                              source.ctrl_z_line == source.lines_read ? last.text : ""));
     if (checker.glyphs > 0 && !checker.any_dot && !checker.file_is_utf8)
         checker.ready.push_back(diagnostic_at(diagnostic_kind::no_dots, checker.first_row_line, 1,
                                               "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "

@@ -11,20 +11,30 @@
 #include <string>
 #include <vector>
 
+// Where the glyphs stand in ANK8H.FNT's table against their codes' places.
+struct table_state {
+    int last_code = -1; // the highest code placed so far; -1 before the first
+    long last_line = 0;
+    std::string last_text; // its header
+    long last_place = 0;   // its place, from 0
+    long drift = 0;        // its place less its code's place
+    long first_filler_line = 0; // the first glyph since it that took no place of its own code
+    diagnostic_kind first_filler_kind = diagnostic_kind::bad_code;
+};
+
 struct font_checker {
     std::string file_name;         // for the conversion command that a UTF-8 file needs
     std::vector<diagnostic> ready; // in the order they are to be shown
     std::vector<diagnostic> group; // of the lines of the glyph being gathered
     long glyphs = 0;               // completed
+    bool holding = false;          // `ready` is not to be shown yet
     bool file_is_utf8 = false;
     bool any_dot = false;
     long first_row_line = 0; // where to point when no '＠' comes
     std::string first_row_text;
     bool remark_warned = false;        // in this glyph
     std::array<long, 256> code_line{}; // the first glyph with each code; 0 for none
-    int highest_code = -1;
-    long highest_code_line = 0;
-    std::string highest_text; // its header
+    table_state table;
 };
 
 void check_start(font_checker &checker, std::string_view file_name);

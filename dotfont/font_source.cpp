@@ -123,22 +123,26 @@ read_result read_and_group(font_source &source, source_line &line)
     return read_result::line;
 }
 
-// The bytes that the input stream did not read after the Ctrl-Z.
-long long count_unread(byte_source &bytes)
+// What follows the Ctrl-Z, piece by piece: its bytes, whether any is
+// more than a line end, and the headers before a second Ctrl-Z, those of
+// a font joined after the first with cat.
+void scan_after_ctrl_z(font_source &source, std::string_view bytes, bool &line_start, bool &counting)
 {
-    char scratch[16 * 1024];
-    long long count = 0;
-    for (long n; (n = source_read(bytes, scratch, sizeof scratch)) > 0;)
-        count += n;
-    return count;
+    source.bytes_after_ctrl_z += static_cast<long long>(bytes.size());
+    for (char c : bytes) {
+        source.text_after_ctrl_z = source.text_after_ctrl_z || (c != '\r' && c != '\n');
+        counting = counting && c != 0x1A;
+        source.headers_after_ctrl_z += counting && line_start && c == ':';
+        line_start = c == '\n' || (line_start && c == '\r');
+    }
 }
 
-// Where the Ctrl-Z that ended the input stood: after the last line's LF,
-// or after its text.
+// Where the Ctrl-Z that ended the input stood (after the last line's LF,
+// or after its text), and what follows it, which the input stream does
+// not read.
 void note_ctrl_z(font_source &source)
 {
     source.ended_at_ctrl_z = true;
-    source.bytes_after_ctrl_z = static_cast<long long>(source.in.read_past_ctrl_z) + count_unread(source.in.source);
     if (source.lines_read == 0 || source.last_has_lf) {
         source.ctrl_z_line = source.lines_read + 1;
         source.ctrl_z_column = 1;
@@ -146,6 +150,11 @@ void note_ctrl_z(font_source &source)
         source.ctrl_z_line = source.lines_read;
         source.ctrl_z_column = source.last_width + 1;
     }
+    bool line_start = source.ctrl_z_column == 1, counting = true;
+    scan_after_ctrl_z(source, source.in.read_past_ctrl_z, line_start, counting);
+    char scratch[16 * 1024];
+    for (long n; (n = source_read(source.in.source, scratch, sizeof scratch)) > 0;)
+        scan_after_ctrl_z(source, {scratch, static_cast<std::size_t>(n)}, line_start, counting);
 }
 
 void note_end(font_source &source)

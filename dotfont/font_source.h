@@ -46,6 +46,8 @@ struct font_source {
     long ctrl_z_line = 0;
     std::size_t ctrl_z_column = 0;    // from 1
     long long bytes_after_ctrl_z = 0; // which dotasm never reads
+    bool text_after_ctrl_z = false;   // some of them are neither CR nor LF
+    long headers_after_ctrl_z = 0;    // lines there that start with ':', up to a second Ctrl-Z
     std::size_t crs_at_end = 0;       // lone CRs after the last line
 };
 

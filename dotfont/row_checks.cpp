@@ -51,6 +51,10 @@ cell_walk walk_cells(std::string_view text)
         std::size_t step = size == 0 ? 1 : size; // an invalid byte is told of by the encoding check
         if (step == 1 && at % 2 == 0)
             last_shift = at;
+        // The one-byte character that ends a cell begun by an invalid byte
+        // is that cell's fault, which the encoding check tells.
+        if (size == 0 && at % 2 == 0 && at + 1 < end && sjis_char_size(text, at + 1) == 1)
+            step = 2;
         at += step;
     }
     return walk;
@@ -66,6 +70,16 @@ std::string number(std::size_t n)
     return std::to_string(n);
 }
 
+// The character that shifted a row, named for "... at column N shifted
+// the row": "the ' '", "the half-width 'ｱ'", "the tab", "the byte 0xA0".
+std::string shifting_char(std::string_view text, std::size_t at)
+{
+    std::string name = describe_char(text, at, sjis_char_size(text, at));
+    if (name.starts_with("a "))
+        name.erase(0, 2);
+    return name.starts_with("the ") ? name : "the " + name;
+}
+
 std::string cell_after(std::size_t offset)
 {
     std::size_t cell = offset / 2 + 1;
@@ -76,13 +90,14 @@ void check_cells(const row_context &context, const source_line &line, std::vecto
 {
     cell_walk walk = walk_cells(line.text);
     if (walk.shifted > 0) {
-        std::string more = walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' so in this row)" : "";
-        out.push_back(diagnostic_on(
-            diagnostic_kind::shifted_dot, line, walk.first_shifted,
-            row_name(context) + " has a '\x81\x97' at column " + number(walk.first_shifted + 1) + ", which straddles " +
-                cell_after(walk.first_shifted) + ": dotasm reads a clear dot; the one-byte " +
-                describe_char(line.text, walk.shifter, sjis_char_size(line.text, walk.shifter)) + " at column " +
-                number(walk.shifter + 1) + " shifted the row" + more));
+        std::string more =
+            walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' in this row straddle two cells)" : "";
+        out.push_back(diagnostic_on(diagnostic_kind::shifted_dot, line, walk.first_shifted,
+                                    row_name(context) + " has a '\x81\x97' at column " +
+                                        number(walk.first_shifted + 1) + ", which straddles " +
+                                        cell_after(walk.first_shifted) + ": dotasm reads a clear dot; " +
+                                        shifting_char(line.text, walk.shifter) + " at column " +
+                                        number(walk.shifter + 1) + " shifted the row by one byte" + more));
     }
     if (walk.strange > 0) {
         std::string more = walk.strange > 1 ? " (" + number(walk.strange) + " such cells in this row)" : "";
@@ -105,6 +120,38 @@ void check_length(const row_context &context, const source_line &line, std::vect
     out.push_back(diagnostic_on(diagnostic_kind::short_row, line, size,
                                 row_name(context) + " has only " + number(size) + " of the 16 bytes of its cells" +
                                     where + ": dotasm reads " + cells + " as clear"));
+}
+
+// Where the character that holds the row's sixteenth byte, or the first
+// after it, begins: the walk that dotasm's fixed cells do not take.
+std::size_t first_char_after_cells(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < row_cells_bytes && at < text.size()) {
+        std::size_t size = sjis_char_size(text, at);
+        at += size == 0 ? 1 : size;
+    }
+    return at;
+}
+
+// Cells drawn on past the eighth: dotasm reads them as the remark, and a
+// '＠' there sets no dot.
+void check_extra_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    std::size_t from = first_char_after_cells(line.text), at = from, dots = 0;
+    for (; is_char(line.text, at, full_width_at) || is_char(line.text, at, full_width_space); at += 2)
+        dots += is_char(line.text, at, full_width_at);
+    if (at == from)
+        return;
+    std::size_t extra = (at - from) / 2;
+    std::string lost;
+    if (dots > 0)
+        lost = dots == 1 ? ", so its '\x81\x97' there sets no dot"
+                         : ", so its " + number(dots) + " '\x81\x97' there set no dot";
+    out.push_back(diagnostic_on(diagnostic_kind::long_row, line, from,
+                                row_name(context) + " goes on for " + number(extra) +
+                                    (extra == 1 ? " cell" : " cells") +
+                                    " past the eighth: dotasm reads 8 cells a row and the rest as its remark" + lost));
 }
 
 // The number N of a remark "; N", where the row's text has one; the
@@ -151,6 +198,8 @@ bool check_row(const row_context &context, const source_line &line, std::vector<
 {
     if (context.check_cells && !context.drawn) // as nearly every row is: nothing wrong with its cells
         check_cells(context, line, out);
+    if (context.check_cells)
+        check_extra_cells(context, line, out);
     if (!context.drawn)
         check_length(context, line, out);
     return context.check_remark && check_remark(context, line, context.drawn ? row_cells_bytes : 0, out);

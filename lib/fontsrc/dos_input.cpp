@@ -56,7 +56,7 @@ bool read_more(dos_input &in)
         std::size_t count = static_cast<std::size_t>(n);
         if (const void *z = std::memchr(fresh, ctrl_z, count)) {
             std::size_t before = static_cast<std::size_t>(static_cast<const char *>(z) - fresh);
-            in.read_past_ctrl_z = count - before - 1;
+            in.read_past_ctrl_z.assign(fresh + before + 1, count - before - 1);
             count = before;
             in.at_end = true;
             in.ctrl_z = true;

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,7 +57,7 @@ struct dos_input {
     bool mid_line = false;     // pieces of a line came, and its last piece has not
     bool in_nul_tail = false;  // the rest of this line, after a NUL, is being dropped
     bool ctrl_z = false;       // a Ctrl-Z ended the input
-    std::size_t read_past_ctrl_z = 0; // bytes read after it, which are dropped
+    std::string read_past_ctrl_z; // bytes read after it, which are dropped
     dos_line_notes notes;      // of the last line the general path gave
     // An output that must show everything it was given before the reader
     // waits for input: flushed before every read of the source. dos_open

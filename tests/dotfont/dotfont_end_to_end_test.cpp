@@ -26,7 +26,8 @@ const std::string faulty_font = ":41\r\n" + cells("..#.....") + "; 0\r\n" + " " 
 
 const std::string shifted_report =
     "font.txt:3:4: warning: row 1 of glyph ':41' has a '\x81\x97' at column 4, which straddles cells 2 and 3: "
-    "dotasm reads a clear dot; the one-byte ' ' at column 1 shifted the row (2 '\x81\x97' so in this row) "
+    "dotasm reads a clear dot; the ' ' at column 1 shifted the row by one byte (2 '\x81\x97' in this row straddle two "
+    "cells) "
     "[-Wshifted-dot]\n"
     " 3 |  " +
     cells(".#.#....") +
@@ -38,8 +39,9 @@ const std::string drop_report =
     " 18 | :43\n"
     "    | ^\n";
 const std::string gap_report =
-    "font.txt:18:2: warning: no glyph for 0x42 between ':41' (line 1) and this one: ANK8H.FNT has no index, the "
-    "table is in file order, so this glyph and every later one move up by the missing places [-Wmissing-code]\n"
+    "font.txt:18:2: warning: no glyph for 0x42 between ':41' (line 1) and this one: ANK8H.FNT has no index, so this "
+    "glyph sits 1 place before its code's place in the table, as do the glyphs after it that follow in code order "
+    "[-Wmissing-code]\n"
     " 18 | :43\n"
     "    |  ^\n";
 const std::string ctrl_z_report =
@@ -211,7 +213,8 @@ TEST(DotfontCheck, TerminalGetsUtf8AndASummary)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console,
               "font.txt:3:4: warning: row 1 of glyph ':41' has a '＠' at column 4, which straddles cells 2 and 3: "
-              "dotasm reads a clear dot; the one-byte ' ' at column 1 shifted the row (2 '＠' so in this row) "
+              "dotasm reads a clear dot; the ' ' at column 1 shifted the row by one byte (2 '＠' in this row straddle two "
+              "cells) "
               "[-Wshifted-dot]\n"
               " 3 |  \u3000＠\u3000＠\u3000\u3000\u3000\u3000; 1\n"
               "   |    ^\n" +
