@@ -15,6 +15,7 @@
 
 enum class diagnostic_kind {
     utf8,          // the file is UTF-8, not Shift-JIS
+    utf16,         // the file is UTF-16
     no_dots,       // no '＠' in the whole file
     invalid_sjis,  // bytes that are no Shift-JIS character
     shifted_dot,   // a '＠' straddling two cells
@@ -41,8 +42,9 @@ struct diagnostic_name {
     severity level;
 };
 
-inline constexpr std::array<diagnostic_name, 17> diagnostic_names = {{
+inline constexpr std::array<diagnostic_name, 18> diagnostic_names = {{
     {diagnostic_kind::utf8, "utf8", severity::error},
+    {diagnostic_kind::utf16, "utf16", severity::error},
     {diagnostic_kind::no_dots, "no-dots", severity::warning},
     {diagnostic_kind::invalid_sjis, "invalid-sjis", severity::warning},
     {diagnostic_kind::shifted_dot, "shifted-dot", severity::warning},
@@ -71,6 +73,7 @@ struct diagnostic {
     std::size_t column = 1; // the byte offset in the line plus one
     std::string message;
     std::string quoted;
+    bool utf8_line = false; // told only if the file is not UTF-8 as a whole
 };
 
 diagnostic diagnostic_at(diagnostic_kind kind, long line, std::size_t column, std::string message,

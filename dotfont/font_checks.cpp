@@ -270,6 +270,8 @@ void check_glyph(font_checker &checker, const font_glyph &glyph)
                                           "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
                                           "missing header?)",
                                           glyph.text[0]));
+    // A header behind UTF-8's byte-order mark is the file's verdict's matter.
+    checker.group.back().utf8_line = glyph.line[0] == 1 && checker.encoding.bom;
     note_filler(checker, diagnostic_kind::no_header, glyph.line[0]);
 }
 
@@ -279,16 +281,21 @@ void complete_glyph(font_checker &checker, const font_glyph &glyph)
     flush_group(checker);
 }
 
-void check_row_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
+void check_row_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn,
+                    bool utf8_line)
 {
     if (checker.first_row_line == 0) {
         checker.first_row_line = line.number;
         checker.first_row_text = line.text;
     }
-    row_context context{source.glyph.text[0],  source.glyph.line[0],   line.slot - 1,
-                        !checker.file_is_utf8, !checker.remark_warned, drawn};
+    row_context context{source.glyph.text[0], source.glyph.line[0],   line.slot - 1,
+                        !utf8_line,            !checker.remark_warned, drawn};
+    std::size_t before = checker.group.size();
     if (check_row(context, line, checker.group))
         checker.remark_warned = true;
+    if (checker.encoding.text == file_text::utf8) // the rows of a UTF-8 file are told by its verdict
+        for (std::size_t i = before; i < checker.group.size(); i++)
+            checker.group[i].utf8_line = true;
 }
 
 // Any line but a row as nearly every row is.
@@ -302,10 +309,10 @@ void check_unusual_line(font_checker &checker, const font_source &source, const 
         drop_group(checker, source, &line);
     if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
         checker.any_dot = true;
-    check_encoding(line, drawn, checker.file_name, checker.file_is_utf8, checker.group);
+    bool utf8_line = check_encoding(line, drawn, checker.encoding, checker.group);
     check_dropped_bytes(line, checker.group);
     if (line.slot > 0)
-        check_row_line(checker, source, line, drawn);
+        check_row_line(checker, source, line, drawn, utf8_line);
     if (source.glyph_completed)
         complete_glyph(checker, source.glyph);
 }
@@ -322,12 +329,26 @@ std::string after_ctrl_z_message(const font_source &source)
            " (where fonts were joined with cat, it ends the first)";
 }
 
+// Once a file is known to be UTF-16, nothing but that is worth telling.
+bool check_as_utf16(font_checker &checker, const font_source &source, const source_line &line)
+{
+    bool known = checker.encoding.text == file_text::utf16;
+    if (!known && (line.number > 2 || !check_utf16(line, checker.encoding, checker.ready)))
+        return false;
+    if (!known)
+        checker.group.clear();
+    if (source.glyph_completed)
+        checker.glyphs++;
+    return true;
+}
+
 } // namespace
 
 void check_start(font_checker &checker, std::string_view file_name)
 {
     checker = font_checker{};
     checker.file_name = file_name;
+    checker.encoding.file_name = file_name;
 }
 
 void check_line(font_checker &checker, const font_source &source, const source_line &line)
@@ -335,15 +356,21 @@ void check_line(font_checker &checker, const font_source &source, const source_l
     bool drawn = row_is_drawn(line.text); // then the line is a row, which drops no glyph
     if (drawn && checker.any_dot && checker.first_row_line != 0 && line.slot > 0 &&
         is_plain_row(line, drawn, line.slot - 1)) {
+        if (checker.encoding.text != file_text::shift_jis)
+            note_drawn_row(checker.encoding);
         if (source.glyph_completed)
             complete_glyph(checker, source.glyph);
-        return;
+    } else if (!check_as_utf16(checker, source, line)) {
+        check_unusual_line(checker, source, line, drawn);
     }
-    check_unusual_line(checker, source, line, drawn);
+    checker.holding = checker.encoding.text == file_text::utf8;
 }
 
 void check_end(font_checker &checker, const font_source &source, const source_line &last)
 {
+    checker.holding = false;
+    if (checker.encoding.text == file_text::utf16)
+        return;
     if (source.group_dropped)
         drop_group(checker, source, nullptr);
     if (source.crs_at_end > 0)
@@ -353,11 +380,26 @@ void check_end(font_checker &checker, const font_source &source, const source_li
         checker.ready.push_back(diagnostic_at(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
                                               after_ctrl_z_message(source),
                                               source.ctrl_z_line == source.lines_read ? last.text : ""));
-    if (checker.glyphs > 0 && !checker.any_dot && !checker.file_is_utf8)
+    if (checker.glyphs > 0 && !checker.any_dot && checker.encoding.text != file_text::utf8)
         checker.ready.push_back(diagnostic_at(diagnostic_kind::no_dots, checker.first_row_line, 1,
                                               "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
                                               "as clear",
                                               checker.first_row_text));
+    settle_utf8(checker.encoding, checker.ready);
+}
+
+std::string_view not_shift_jis(const font_checker &checker)
+{
+    switch (checker.encoding.text) {
+    case file_text::utf8:
+        return "this file is UTF-8";
+    case file_text::utf16:
+        return "this file is UTF-16";
+    case file_text::not_known:
+    case file_text::shift_jis:
+        break;
+    }
+    return "";
 }
 
 std::vector<diagnostic> check_font_bytes(std::string_view bytes)

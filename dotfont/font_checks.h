@@ -5,6 +5,7 @@
 #pragma once
 
 #include "diagnostics.h"
+#include "encoding_checks.h"
 #include "font_source.h"
 
 #include <array>
@@ -27,8 +28,8 @@ struct font_checker {
     std::vector<diagnostic> ready; // in the order they are to be shown
     std::vector<diagnostic> group; // of the lines of the glyph being gathered
     long glyphs = 0;               // completed
-    bool holding = false;          // `ready` is not to be shown yet
-    bool file_is_utf8 = false;
+    bool holding = false;          // `ready` is not to be shown yet: the file is UTF-8 so far
+    encoding_state encoding;
     bool any_dot = false;
     long first_row_line = 0; // where to point when no '＠' comes
     std::string first_row_text;
@@ -46,6 +47,10 @@ int open_checked_source(const std::string &path, font_source &source, font_check
 void check_line(font_checker &checker, const font_source &source, const source_line &line);
 // After the end of the input; `last` is the last line read.
 void check_end(font_checker &checker, const font_source &source, const source_line &last);
+
+// "this file is UTF-8" or "this file is UTF-16", when check says so of it
+// after check_end; empty for a Shift-JIS file.
+std::string_view not_shift_jis(const font_checker &checker);
 
 // Every diagnostic for a font source in memory, in the order dotfont check
 // shows them: for the tests and the fuzzer.

@@ -104,8 +104,8 @@ TEST(ImportRun, EitherFixThatCheckGivesForAUtf8FileWorks)
     EXPECT_EQ(check.status, 1);
     std::string row_0 = utf8.substr(4, utf8.find('\n', 4) - 4);
     EXPECT_EQ(check.errors, "font.txt:2:1: error: this file is UTF-8, not Shift-JIS: dotasm finds no '\x81\x97' in it "
-                            "and writes every row as clear; convert it first: iconv -f UTF-8 -t CP932 font.txt > "
-                            "font-sjis.txt, or dotfont import font.txt -o font-sjis.txt [-Wutf8]\n"
+                            "and writes every row as clear; convert it first: dotfont import font.txt -o font-sjis.txt, "
+                            "or iconv -f UTF-8 -t CP932 font.txt > font-sjis.txt [-Wutf8]\n"
                             " 2 | " + row_0 + "\n"
                             "   | ^\n");
 
