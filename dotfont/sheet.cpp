@@ -15,6 +15,7 @@
 #include "subcommands.h"
 #include "text_output.h"
 #include "usage.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,7 @@ struct sheet_font {
     std::vector<sheet_glyph> glyphs;
     std::vector<long> warned_lines;
     std::vector<dropped_glyph> dropped;
+    std::string_view not_shift_jis; // what check says of a file that is not Shift-JIS
 };
 
 // An exit status when the run ends here; -1 to go on.
@@ -109,6 +111,8 @@ int parse(int argc, char **argv, sheet_settings &settings)
 // The lines that the checks just reported on, for the frames.
 void keep_warned(sheet_font &font, font_checker &checker)
 {
+    if (checker.holding)
+        return;
     for (const diagnostic &d : checker.ready)
         font.warned_lines.push_back(d.line);
     checker.ready.clear();
@@ -130,6 +134,7 @@ void take_end(sheet_font &font, font_checker &checker, const font_source &source
         font.dropped.push_back(source.dropped);
     check_end(checker, source, last);
     keep_warned(font, checker);
+    font.not_shift_jis = not_shift_jis(checker);
 }
 
 // False, with the reason, when the font source cannot be read.
@@ -176,9 +181,24 @@ std::vector<std::size_t> framed_glyphs(const sheet_font &font)
     return framed;
 }
 
+// A file name as the label font draws it: one '?' for each character
+// beyond ASCII, be it a UTF-8 one or a byte that is none.
+std::string label_name(std::string_view name)
+{
+    std::string label;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t from = at;
+        long c = next_utf8(name, at);
+        label += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+        if (at == from)
+            at++;
+    }
+    return label;
+}
+
 std::string title_of(const sheet_settings &settings, const sheet_font &font)
 {
-    std::string title = (settings.font == "-" ? "standard input" : settings.font) + ": ";
+    std::string title = (settings.font == "-" ? "standard input" : label_name(settings.font)) + ": ";
     title += font.glyphs.empty() ? "no glyphs" : counted(static_cast<long>(font.glyphs.size()), "glyph");
     if (!font.dropped.empty())
         title += ", " + std::to_string(font.dropped.size()) + " dropped";
@@ -254,6 +274,11 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
     }
     for (const dropped_glyph &dropped : font.dropped)
         note_dropped(err, settings.font, dropped);
+    if (!font.not_shift_jis.empty())
+        note(err, settings.font,
+             std::string(font.not_shift_jis) +
+                 ", not Shift-JIS: dotasm finds no '\x81\x97' in it, so every glyph is blank; dotfont check tells "
+                 "how to convert it");
     if (!framed.empty())
         note(err, settings.font, counted(static_cast<long>(framed.size()), "glyph") + (framed.size() == 1 ? " is" : " are") +
                                      " framed for what dotfont check reports: it tells why");
