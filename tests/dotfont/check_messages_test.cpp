@@ -97,6 +97,27 @@ struct message_case {
 std::vector<message_case> all_cases()
 {
     const std::string zero = glyph_of_code(0x41);
+    // What the rows of a UTF-8 glyph after a Shift-JIS one are told.
+    const std::string utf8_rows = at(11, 7, "warning",
+                                     "'＠' written in UTF-8 here: dotasm sees no dot in it; dotfont "
+                                     "import font.txt -o font-sjis.txt rewrites every line in Shift-JIS",
+                                     "\u3000\u3000＠＠＠\u3000\u3000\u3000; 0", "invalid-sjis") +
+                                  at(12, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                     "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1", "invalid-sjis") +
+                                  at(13, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                     "\u3000＠\u3000\u3000＠＠\u3000\u3000; 2", "invalid-sjis") +
+                                  at(14, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                     "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3", "invalid-sjis") +
+                                  at(15, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                     "\u3000＠＠\u3000\u3000＠\u3000\u3000; 4", "invalid-sjis") +
+                                  at(16, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                     "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5", "invalid-sjis") +
+                                  at(17, 7, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                     "\u3000\u3000＠＠＠\u3000\u3000\u3000; 6", "invalid-sjis") +
+                                  at(18, 1, "warning",
+                                     "this line is written in UTF-8, not Shift-JIS: dotasm copies its "
+                                     "bytes as they stand",
+                                     "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000; 7", "invalid-sjis");
     return {
         // Cells drawn past the eighth: their dots vanish.
         {"a ninth '＠'", zero_with_row(0x41, 2, sjis("\u3000＠\u3000\u3000＠＠\u3000\u3000＠; 2")),
@@ -200,27 +221,8 @@ std::vector<message_case> all_cases()
                 ":43", "bad-code")},
 
         // UTF-8 in a Shift-JIS file, and files that are not Shift-JIS.
-        {"one glyph pasted in UTF-8", glyphs_of({":41"}) + utf8_glyph(0x42) + glyphs_of({":43"}),
-         at(11, 7, "warning",
-            "'＠' written in UTF-8 here: dotasm sees no dot in it; dotfont "
-            "import font.txt -o font-sjis.txt rewrites every line in Shift-JIS",
-            "\u3000\u3000＠＠＠\u3000\u3000\u3000; 0", "invalid-sjis") +
-             at(12, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
-                "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1", "invalid-sjis") +
-             at(13, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
-                "\u3000＠\u3000\u3000＠＠\u3000\u3000; 2", "invalid-sjis") +
-             at(14, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
-                "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3", "invalid-sjis") +
-             at(15, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
-                "\u3000＠＠\u3000\u3000＠\u3000\u3000; 4", "invalid-sjis") +
-             at(16, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
-                "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5", "invalid-sjis") +
-             at(17, 7, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
-                "\u3000\u3000＠＠＠\u3000\u3000\u3000; 6", "invalid-sjis") +
-             at(18, 1, "warning",
-                "this line is written in UTF-8, not Shift-JIS: dotasm copies its "
-                "bytes as they stand",
-                "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000; 7", "invalid-sjis")},
+        {"one glyph pasted in UTF-8", glyphs_of({":41"}) + utf8_glyph(0x42) + glyphs_of({":43"}), utf8_rows},
+        {"a UTF-8 glyph at the end of a Shift-JIS file", glyphs_of({":41"}) + utf8_glyph(0x42), utf8_rows},
         {"one row pasted in UTF-8, -Wno-utf8",
          zero.substr(0, zero.find("; 3") - 16) + "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3" +
              zero.substr(zero.find("; 3") + 3),
@@ -480,23 +482,24 @@ TEST(CheckMessages, PlacesTheyGiveAreThoseOfDotasmsTable)
     EXPECT_GE(claims, 30);
 }
 
-// The diagnostics of a large report, read by a filter that stops after
-// the first line: check ends at once, as filters do, and its status says
-// that it reported.
+// A font that never ends, its diagnostics read by a filter that stops
+// after the first line: check ends at once, as filters do, and its status
+// says that it reported.
 TEST(CheckMessages, AReaderThatStopsEndsTheRunQuietly)
 {
     scratch_dir dir;
-    std::string font;
-    for (int code = 0x20; code < 0x420; code++)
-        font += zero_with_row(code & 0xFF, 3, " " + sjis("\u3000＠\u3000＠\u3000＠\u3000\u3000") + "; 3");
-    write_file(dir.in_work("font.txt"), font);
+    std::string row = " " + sjis("\u3000＠\u3000＠\u3000＠\u3000\u3000") + "; 3";
     run_result run = run_dotasm(
-        dir, {.args = {"-c", "\"$0\" check font.txt font.txt 2>&1 | head -n 1 >first.txt; exit ${PIPESTATUS[0]}",
-                       DOTFONT_BINARY},
+        dir, {.args = {"-c", "yes \"$1\" | \"$0\" check - 2>&1 | head -n 1 >first.txt; exit ${PIPESTATUS[1]}",
+                       DOTFONT_BINARY, row},
+              .time_limit = 30,
               .program = "/bin/bash"});
+    EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "");
-    EXPECT_TRUE(read_file(dir.in_work("first.txt")).starts_with("font.txt:5:4: warning: row 3 of glyph ':20' has"));
+    EXPECT_EQ(read_file(dir.in_work("first.txt")),
+              "-:1:1: warning: this line is no header, but dotasm takes it for one: its text becomes the comment of a "
+              "glyph made of the 8 lines after it (a stray ninth row, or a missing header?) [-Wno-header]\n");
 }
 
 } // namespace
