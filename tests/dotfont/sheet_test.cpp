@@ -401,3 +401,47 @@ TEST(Sheet, ReadmePictureIsWhatTheBuildMakes)
 }
 
 } // namespace
+
+namespace {
+
+// A file that is not Shift-JIS: the sheet is blank, and its note says why
+// as dotfont check does.
+TEST(Sheet, NoteSaysWhatCheckSaysOfAFileNotInShiftJis)
+{
+    std::string utf8 = ":41\n";
+    for (int row = 0; row < 8; row++)
+        utf8 += "\u3000\u3000＠＠＠\u3000\u3000\u3000; " + std::to_string(row) + "\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : ":41\n" + std::string(8, '\n'))
+        utf16 += std::string{c, '\0'};
+    const struct {
+        std::string font, what;
+    } cases[] = {{utf8, "UTF-8"}, {"\xEF\xBB\xBF" + utf8, "UTF-8"}, {utf16, "UTF-16"}};
+    for (const auto &c : cases) {
+        made_sheet made = make_sheet(c.font, {});
+        EXPECT_EQ(made.run.status, 0);
+        EXPECT_NE(("\n" + made.run.errors)
+                      .find("\nfont.txt: note: this file is " + c.what + ", not Shift-JIS: dotasm finds no " +
+                            sjis("'＠'") +
+                            " in it, so every glyph is blank; dotfont check tells how to "
+                            "convert it\n"),
+                  std::string::npos)
+            << made.run.errors;
+        EXPECT_EQ(ink_pixels(made.png), 0);
+    }
+}
+
+// A name beyond ASCII is drawn with one '?' a character in the title, as
+// the same font under a name of as many '?' is.
+TEST(Sheet, TitleShowsOneQuestionMarkForEachCharacterOfTheName)
+{
+    scratch_dir dir;
+    std::string font = glyph_of_code(0x41);
+    write_file(dir.in_work("フォント.txt"), font);
+    write_file(dir.in_work("????.txt"), font);
+    ASSERT_EQ(run_dotfont(dir, {"sheet", "フォント.txt", "-o", "a.png"}).status, 0);
+    ASSERT_EQ(run_dotfont(dir, {"sheet", "????.txt", "-o", "b.png"}).status, 0);
+    EXPECT_EQ(read_file(dir.in_work("a.png")), read_file(dir.in_work("b.png")));
+}
+
+} // namespace
