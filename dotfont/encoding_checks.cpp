@@ -172,8 +172,10 @@ bool check_utf16(const source_line &line, encoding_state &state, std::vector<dia
     // Without a byte-order mark, a NUL after or before every ASCII byte
     // cuts each of the first two lines at its first or second byte.
     bool cut_short = line.cut_at_nul && line.text.size() <= 1;
-    if (line.number == 1)
+    if (line.number == 1) {
         state.first_line_cut = cut_short;
+        state.first_line = line.text;
+    }
     bool utf16 = line.number == 1 ? line.cut_at_nul && starts_utf16(line.text)
                                   : line.number == 2 && state.first_line_cut && cut_short;
     if (!utf16)
@@ -183,7 +185,7 @@ bool check_utf16(const source_line &line, encoding_state &state, std::vector<dia
                                 "this file is UTF-16, not Shift-JIS: dotasm ends each line at its first NUL byte "
                                 "and finds no '\x81\x97'; convert it first: " +
                                     conversion_commands(state, false),
-                                ""));
+                                state.first_line));
     return true;
 }
 

@@ -25,6 +25,7 @@ struct encoding_state {
     bool iconv_converts = true; // no character but '＠' and '　' beyond ASCII, each line UTF-8
     bool fix_named = false;     // in a Shift-JIS file, at its first UTF-8 line
     bool first_line_cut = false; // at a NUL, after one byte or none: UTF-16 without a mark?
+    std::string first_line;      // its text, which the verdict on UTF-16 quotes
 };
 
 // Appends a diagnostic for the first byte of the line that begins no

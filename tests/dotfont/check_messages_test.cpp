@@ -255,13 +255,13 @@ std::vector<message_case> all_cases()
             "this file is UTF-16, not Shift-JIS: dotasm ends each line at its "
             "first NUL byte and finds no '＠'; convert it first: dotfont import "
             "font.txt -o font-sjis.txt",
-            "", "utf16")},
+            "\xFF\xFE:", "utf16")},
         {"UTF-16LE", utf16(utf8_glyph(0x41) + utf8_glyph(0x42), true),
          at(1, 1, "error",
             "this file is UTF-16, not Shift-JIS: dotasm ends each line at its "
             "first NUL byte and finds no '＠'; convert it first: dotfont import "
             "font.txt -o font-sjis.txt",
-            "", "utf16")},
+            ":", "utf16")},
         {"UTF-16BE", utf16(utf8_glyph(0x41), false),
          at(1, 1, "error",
             "this file is UTF-16, not Shift-JIS: dotasm ends each line at its "
