@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -480,6 +481,51 @@ TEST(CheckMessages, PlacesTheyGiveAreThoseOfDotasmsTable)
         }
     }
     EXPECT_GE(claims, 30);
+}
+
+// The commands in the verdict on a file that is not Shift-JIS, as the
+// shell is to run them.
+std::vector<std::string> suggested_commands(const std::string &report)
+{
+    std::size_t from = report.find("convert it first: "), to = report.find(" [-W");
+    if (from == std::string::npos || to == std::string::npos)
+        return {};
+    std::string commands = report.substr(from + 18, to - from - 18);
+    std::vector<std::string> each;
+    for (std::size_t at = 0, comma;; at = comma + 5) {
+        comma = commands.find(", or ", at);
+        each.push_back(commands.substr(at, comma - at));
+        if (comma == std::string::npos)
+            return each;
+    }
+}
+
+// Every command that check suggests for a file that is not Shift-JIS,
+// run by the shell with the system's iconv, makes a font that check
+// passes and dotasm converts to the glyphs drawn.
+TEST(CheckMessages, EachCommandSuggestedConvertsTheFile)
+{
+    const std::string cells_only = utf8_glyph(0x41);
+    const std::string fonts[] = {cells_only, "\xEF\xBB\xBF" + cells_only,
+                                 cells_only + ":42 ; 二\n" + utf8_glyph(0x43).substr(4),
+                                 "\xFF\xFE" + utf16(cells_only, true)};
+    const std::string path = "PATH='" + std::filesystem::path(DOTFONT_BINARY).parent_path().string() + "':$PATH ";
+    const std::vector<std::uint8_t> zero = {0x1C, 0x22, 0x32, 0x2A, 0x26, 0x22, 0x1C, 0x00};
+    for (const std::string &font : fonts) {
+        scratch_dir dir;
+        write_file(dir.in_work("font.txt"), font);
+        std::vector<std::string> commands = suggested_commands(dotfont(dir, {"check", "font.txt"}).errors);
+        ASSERT_FALSE(commands.empty()) << font;
+        for (const std::string &command : commands) {
+            run_result run = run_dotasm(dir, {.args = {"-c", path + command}, .program = "/bin/sh"});
+            ASSERT_EQ(run.status, 0) << command << ": " << run.errors;
+            EXPECT_EQ(dotfont(dir, {"check", "font-sjis.txt"}).errors, "") << command;
+            std::vector<ank8h_block> blocks = dotasm_blocks(read_file(dir.in_work("font-sjis.txt")));
+            ASSERT_FALSE(blocks.empty()) << command;
+            EXPECT_EQ(std::vector<std::uint8_t>(blocks[0].rows.begin(), blocks[0].rows.end()), zero) << command;
+            std::filesystem::remove(dir.in_work("font-sjis.txt"));
+        }
+    }
 }
 
 // A font that never ends, its diagnostics read by a filter that stops
