@@ -102,6 +102,13 @@ const check_case cases[] = {
      {{2, 1, "utf8"}}},
     {"F5 80 80 80 is no UTF-8", glyph_with_row(1, "\xF5\x80\x80\x80 ; 1"),
      {{3, 1, "not-a-dot"}, {3, 3, "invalid-sjis"}, {3, 6, "short-row"}}},
+    {"a row pasted in UTF-8 into Shift-JIS",
+     glyph_with_row(3, "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3"),
+     {{5, 4, "invalid-sjis"}}},
+    {"UTF-16 without a byte-order mark",
+     std::string(":\0" "4\0" "1\0\n\0" "0\0\n\0", 12),
+     {{1, 1, "utf16"}}},
+    {"a cell of bytes FF 40", glyph_with_row(1, "\xFF@" + cells("#......") + "; 1"), {{3, 1, "invalid-sjis"}}},
     {"a lead byte without its trail at the end",
      glyph_with_row(7, cells("########") + "; 7\x81"),
      {{9, 20, "invalid-sjis"}}},
@@ -122,6 +129,8 @@ const check_case cases[] = {
          glyph_with_row(2, cells(".#.#.#.#") + "; 2").substr(5 + 2 * 21),
      {{2, 1, "not-a-dot"}, {3, 1, "not-a-dot"}}},
     {"ASCII '@' drawn for dots", glyph_with_row(5, "@ @ " + cells("......") + "; 5"), {{7, 1, "not-a-dot"}}},
+
+    {"a ninth '＠'", glyph_with_row(2, cells(".#..##..") + sjis("＠") + "; 2"), {{4, 17, "long-row"}}},
 
     // 4. A short row.
     {"seven cells and a remark", glyph_with_row(6, cells("#.#.#.#") + "; 6"), {{8, 15, "short-row"}}},
@@ -158,6 +167,7 @@ const check_case cases[] = {
 
     // 9. What dotasm does not read.
     {"text after the Ctrl-Z", zero + "\x1A" + "more", {{10, 1, "after-ctrl-z"}}},
+    {"line ends after the Ctrl-Z", zero + "\x1A\r\n\n", {}},
     {"a Ctrl-Z after text on its line", zero + "abc\x1A" + "more", {{10, 1, "dropped-glyph"}, {10, 4, "after-ctrl-z"}}},
     {"a NUL in a remark", zero_with("; 2", std::string("; 2\0 two", 8)), {{4, 20, "nul-byte"}}},
     {"a lone CR", zero_with("; 4", "; 4\r"), {{6, 20, "lone-cr"}}},
