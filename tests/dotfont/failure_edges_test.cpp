@@ -169,8 +169,8 @@ TEST(FailureEdges, CheckNamesTheLastCellAndAControlByte)
     run_result run = dotfont(dir, {"check", "font.txt"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "font.txt:2:16: warning: row 0 of glyph ':41' has a '\x81\x97' at column 16, which straddles "
-                          "cell 8 and the remark: dotasm reads a clear dot; the one-byte ' ' at column 1 shifted the "
-                          "row [-Wshifted-dot]\n"
+                          "cell 8 and the remark: dotasm reads a clear dot; the ' ' at column 1 shifted the row by "
+                          "one byte [-Wshifted-dot]\n"
                           " 2 | " + shifted_row + "\n"
                           "   |                ^\n"
                           "font.txt:5:7: warning: row 3 of glyph ':41' has byte 0x7F in cell 4: dotasm sets a dot "
