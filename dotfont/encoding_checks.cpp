@@ -72,15 +72,18 @@ bool only_cells_beyond_ascii(std::string_view text)
     return true;
 }
 
-// A name for the commands: one that the terminal would show differently
-// is left out for "font.txt".
+// A name for the commands, which the user pastes into a shell: one with
+// any character but letters, digits and "._/+-" (which a shell or the
+// terminal would take otherwise) is left out for "font.txt".
 std::string command_name(std::string_view file_name)
 {
-    std::string name(file_name);
-    for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == ' ' || c == '\'' || c == '"' || c == '$' || c == '`')
-            return "font.txt";
-    return name == "-" ? "font.txt" : name;
+    auto plain = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("._/+-").find(c) != std::string_view::npos;
+    };
+    bool usable = !file_name.empty() && file_name != "-" && file_name.front() != '-' &&
+                  std::all_of(file_name.begin(), file_name.end(), plain);
+    return usable ? std::string(file_name) : "font.txt";
 }
 
 // "font-sjis.txt" for "font.txt".

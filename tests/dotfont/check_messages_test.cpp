@@ -528,6 +528,26 @@ TEST(CheckMessages, EachCommandSuggestedConvertsTheFile)
     }
 }
 
+// The commands name the file as given only where a shell reads the name
+// as it stands.
+TEST(CheckMessages, CommandsLeaveOutANameTheShellWouldReadOtherwise)
+{
+    scratch_dir dir;
+    const struct {
+        std::string name, in_commands;
+    } cases[] = {
+        {"sub/my-font_2.txt", "sub/my-font_2"}, {"a;b $(x).txt", "font"}, {"-n.txt", "font"}, {"フォント.txt", "font"}};
+    std::filesystem::create_directory(dir.in_work("sub"));
+    for (const auto &c : cases) {
+        write_file(dir.in_work(c.name), utf8_glyph(0x41));
+        std::vector<std::string> commands = suggested_commands(dotfont(dir, {"check", "--", c.name}).errors);
+        EXPECT_EQ(commands, (std::vector<std::string>{
+                                "dotfont import " + c.in_commands + ".txt -o " + c.in_commands + "-sjis.txt",
+                                "iconv -f UTF-8 -t CP932 " + c.in_commands + ".txt > " + c.in_commands + "-sjis.txt"}))
+            << c.name;
+    }
+}
+
 // A font that never ends, its diagnostics read by a filter that stops
 // after the first line: check ends at once, as filters do, and its status
 // says that it reported.
