@@ -483,13 +483,19 @@ TEST(CheckMessages, PlacesTheyGiveAreThoseOfDotasmsTable)
     EXPECT_GE(claims, 30);
 }
 
-// The commands in the verdict on a file that is not Shift-JIS, as the
-// shell is to run them.
+// The commands that a report suggests for a file not in Shift-JIS, as
+// the shell is to run them: those of the verdict on the file, or the one
+// at its first UTF-8 line.
 std::vector<std::string> suggested_commands(const std::string &report)
 {
     std::size_t from = report.find("convert it first: "), to = report.find(" [-W");
-    if (from == std::string::npos || to == std::string::npos)
-        return {};
+    if (from == std::string::npos) {
+        from = report.find("; dotfont import ");
+        to = report.find(" rewrites every line");
+        if (from == std::string::npos || to == std::string::npos)
+            return {};
+        return {report.substr(from + 2, to - from - 2)};
+    }
     std::string commands = report.substr(from + 18, to - from - 18);
     std::vector<std::string> each;
     for (std::size_t at = 0, comma;; at = comma + 5) {
@@ -501,12 +507,13 @@ std::vector<std::string> suggested_commands(const std::string &report)
 }
 
 // Every command that check suggests for a file that is not Shift-JIS,
-// run by the shell with the system's iconv, makes a font that check
-// passes and dotasm converts to the glyphs drawn.
+// or Shift-JIS but for a glyph pasted in UTF-8, run by the shell with the
+// system's iconv, makes a font that check passes and dotasm converts to
+// the glyphs drawn.
 TEST(CheckMessages, EachCommandSuggestedConvertsTheFile)
 {
     const std::string cells_only = utf8_glyph(0x41);
-    const std::string fonts[] = {cells_only, "\xEF\xBB\xBF" + cells_only,
+    const std::string fonts[] = {cells_only, "\xEF\xBB\xBF" + cells_only, glyph_of_code(0x40) + cells_only,
                                  cells_only + ":42 ; 二\n" + utf8_glyph(0x43).substr(4),
                                  "\xFF\xFE" + utf16(cells_only, true)};
     const std::string path = "PATH='" + std::filesystem::path(DOTFONT_BINARY).parent_path().string() + "':$PATH ";
