@@ -19,18 +19,6 @@ void put_spaces(text_output &out, std::size_t count)
     text_put(out, spaces.substr(0, count));
 }
 
-// The column of byte `offset` of a Shift-JIS line on a screen, from 1, as
-// editors and GCC count it: a tab to the next multiple of 8, every other
-// byte one, which makes a two-byte character, full-width, two and a
-// half-width one one. A tab is never the trail byte of a character.
-std::size_t display_column(std::string_view line, std::size_t offset)
-{
-    std::size_t columns = 0;
-    for (std::size_t at = 0; at < offset; at++)
-        columns = at < line.size() && line[at] == '\t' ? (columns / tab_stop + 1) * tab_stop : columns + 1;
-    return columns + 1;
-}
-
 // Under the quoted line, spaces up to the column and a caret; a tab stays
 // a tab, so that the caret lines up wherever the terminal sets its stops,
 // and an escaped byte takes the columns of its escape.
@@ -52,6 +40,14 @@ void put_caret_line(text_output &out, std::string_view quoted, std::size_t colum
 }
 
 } // namespace
+
+std::size_t display_column(std::string_view line, std::size_t offset)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < offset; at++)
+        columns = at < line.size() && line[at] == '\t' ? (columns / tab_stop + 1) * tab_stop : columns + 1;
+    return columns + 1;
+}
 
 diagnostic diagnostic_at(diagnostic_kind kind, long line, std::size_t column, std::string message,
                          std::string_view quoted)

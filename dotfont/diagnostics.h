@@ -93,6 +93,12 @@ std::string counted(long n, std::string_view what);
 // every glyph builds one message a glyph.
 std::string joined(std::initializer_list<std::string_view> pieces);
 
+// The column of byte `offset` of a Shift-JIS line on a screen, from 1, as
+// editors and GCC count it: a tab to the next multiple of 8, every other
+// byte one, which makes a two-byte character, full-width, two and a
+// half-width one one. A tab is never the trail byte of a character.
+std::size_t display_column(std::string_view line, std::size_t offset);
+
 // The kind a -W name stands for; false for no such name.
 bool kind_named(std::string_view name, diagnostic_kind &kind);
 

@@ -94,10 +94,11 @@ void check_cells(const row_context &context, const source_line &line, std::vecto
             walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' in this row straddle two cells)" : "";
         out.push_back(diagnostic_on(diagnostic_kind::shifted_dot, line, walk.first_shifted,
                                     row_name(context) + " has a '\x81\x97' at column " +
-                                        number(walk.first_shifted + 1) + ", which straddles " +
+                                        number(display_column(line.text, walk.first_shifted)) + ", which straddles " +
                                         cell_after(walk.first_shifted) + ": dotasm reads a clear dot; " +
                                         shifting_char(line.text, walk.shifter) + " at column " +
-                                        number(walk.shifter + 1) + " shifted the row by one byte" + more));
+                                        number(display_column(line.text, walk.shifter)) +
+                                        " shifted the row by one byte" + more));
     }
     if (walk.strange > 0) {
         std::string more = walk.strange > 1 ? " (" + number(walk.strange) + " such cells in this row)" : "";

@@ -77,12 +77,14 @@ std::string utf16(std::string_view utf8, bool little)
 // One diagnostic as check writes it on standard error: its line, the
 // quoted line and a caret under the column, a tab kept a tab.
 std::string at(long line, std::size_t column, std::string_view level, std::string_view message, std::string_view quoted,
-               std::string_view name)
+               std::string_view name, const char *caret_before = nullptr)
 {
     std::string number = std::to_string(line), caret(quoted.substr(0, column - 1));
     for (char &c : caret)
         c = c == '\t' ? '\t' : ' ';
     caret.resize(column - 1, ' ');
+    if (caret_before)
+        caret = caret_before; // where a tab or an escaped byte stands before the column
     return "font.txt:" + number + ":" + std::to_string(column) + ": " + std::string(level) + ": " + sjis(message) +
            " [-W" + std::string(name) + "]\n " + number + " | " + std::string(quoted) + "\n" +
            std::string(number.size() + 1, ' ') + " | " + caret + "^\n";
@@ -320,23 +322,23 @@ std::vector<message_case> all_cases()
             "row 1 of glyph ':41' has a tab in cell 1: dotasm sets a dot only "
             "for '＠' and reads this cell as clear",
             sjis("\t\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "not-a-dot") +
-             at(3, 4, "warning",
-                "row 1 of glyph ':41' has a '＠' at column 4, which straddles "
+             at(3, 11, "warning",
+                "row 1 of glyph ':41' has a '＠' at column 11, which straddles "
                 "cells 2 and 3: dotasm reads a clear dot; the tab at column 1 "
                 "shifted the row by one byte (2 '＠' in this row straddle two "
                 "cells)",
-                sjis("\t\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "shifted-dot")},
+                sjis("\t\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "shifted-dot", "\t  ")},
         {"a control byte", zero_with_row(0x41, 1, "\x01" + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000") + "; 1"),
          at(3, 1, "warning",
             "row 1 of glyph ':41' has byte 0x01 in cell 1: dotasm sets a dot "
             "only for '＠' and reads this cell as clear",
-            "\x01" + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "not-a-dot") +
+            "<01>" + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "not-a-dot") +
              at(3, 4, "warning",
                 "row 1 of glyph ':41' has a '＠' at column 4, which straddles "
                 "cells 2 and 3: dotasm reads a clear dot; the byte 0x01 at "
                 "column 1 shifted the row by one byte (2 '＠' in this row "
                 "straddle two cells)",
-                "\x01" + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "shifted-dot")},
+                "<01>" + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "shifted-dot", "      ")},
         {"a byte that is no Shift-JIS",
          zero_with_row(0x41, 1, "\xA0" + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000") + "; 1"),
          at(3, 1, "warning",
