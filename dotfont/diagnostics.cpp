@@ -2,6 +2,7 @@
 // Diagnostics in the form that editors and CI parse.
 #include "diagnostics.h"
 
+#include "utf8.h"
 #include "visible_text.h"
 
 #include <charconv>
@@ -100,20 +101,48 @@ bool kind_named(std::string_view name, diagnostic_kind &kind)
     return false;
 }
 
+bool wide(long c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+std::size_t utf8_display_column(std::string_view line, std::size_t offset)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < offset && at < line.size();) {
+        long c = next_utf8(line, at);
+        if (c < 0)
+            at++;
+        columns += wide(c) ? 2 : 1;
+    }
+    return columns + 1 + (offset > line.size() ? offset - line.size() : 0);
+}
+
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error)
 {
     const diagnostic_name &name = name_of(d.kind);
     std::array<char, 24> line_digits, column_digits;
     std::string_view number = decimal(d.line, line_digits);
-    std::size_t column = display_column(d.quoted, d.column - 1);
+    std::size_t column =
+        d.quoted_utf8 ? utf8_display_column(d.quoted, d.column - 1) : display_column(d.quoted, d.column - 1);
     std::string escaped_message, escaped_line;
     text_write_name(out, file);
     constexpr std::string_view margin = "                        ";
     text_put_all(out, {":", number, ":", decimal(static_cast<long>(column), column_digits),
                        as_error ? ": error: " : ": warning: ", visible_text(d.message, escaped_message), " [-W",
-                       name.name, "]\n ", number, " | ", visible_text(d.quoted, escaped_line, tab_shown::kept), "\n",
-                       margin.substr(0, number.size() + 1), " | "});
-    put_caret_line(out, d.quoted, d.column);
+                       name.name, "]\n ", number, " | "});
+    std::string_view quoted = visible_text(d.quoted, escaped_line, tab_shown::kept);
+    if (d.quoted_utf8) { // already in the encoding of a UTF-8 terminal: no Shift-JIS to convert
+        text_write_name(out, quoted);
+        text_put_all(out, {"\n", margin.substr(0, number.size() + 1), " | "});
+        put_spaces(out, column - 1);
+        text_put(out, "^");
+    } else {
+        text_put_all(out, {quoted, "\n", margin.substr(0, number.size() + 1), " | "});
+        put_caret_line(out, d.quoted, d.column);
+    }
     text_write(out, "\n");
 }
 

@@ -73,7 +73,8 @@ struct diagnostic {
     std::size_t column = 1; // the byte offset in the line plus one
     std::string message;
     std::string quoted;
-    bool utf8_line = false; // told only if the file is not UTF-8 as a whole
+    bool utf8_line = false;  // told only if the file is not UTF-8 as a whole
+    bool quoted_utf8 = false; // `quoted` is a UTF-8 line, shown as it is
 };
 
 diagnostic diagnostic_at(diagnostic_kind kind, long line, std::size_t column, std::string message,
@@ -98,6 +99,10 @@ std::string joined(std::initializer_list<std::string_view> pieces);
 // byte one, which makes a two-byte character, full-width, two and a
 // half-width one one. A tab is never the trail byte of a character.
 std::size_t display_column(std::string_view line, std::size_t offset);
+
+// The same for a line in UTF-8: a wide character (CJK, full-width) two
+// columns, any other one.
+std::size_t utf8_display_column(std::string_view line, std::size_t offset);
 
 // The kind a -W name stands for; false for no such name.
 bool kind_named(std::string_view name, diagnostic_kind &kind);

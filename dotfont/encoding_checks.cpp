@@ -114,6 +114,7 @@ void tell_utf8_line(const source_line &line, std::size_t first, encoding_state &
     if (state.text == file_text::not_known) {
         state.text = file_text::utf8;
         state.verdict = diagnostic_on(diagnostic_kind::utf8, line, first, "");
+        state.verdict.quoted_utf8 = true;
     }
     std::size_t at = line.text.find(utf8_at);
     std::string message = at == std::string_view::npos
@@ -125,6 +126,7 @@ void tell_utf8_line(const source_line &line, std::size_t first, encoding_state &
     diagnostic d = diagnostic_on(diagnostic_kind::invalid_sjis, line, at == std::string_view::npos ? first : at,
                                  std::move(message));
     d.utf8_line = true;
+    d.quoted_utf8 = true;
     out.push_back(std::move(d));
 }
 

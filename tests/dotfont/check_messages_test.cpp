@@ -101,21 +101,21 @@ std::vector<message_case> all_cases()
 {
     const std::string zero = glyph_of_code(0x41);
     // What the rows of a UTF-8 glyph after a Shift-JIS one are told.
-    const std::string utf8_rows = at(11, 7, "warning",
+    const std::string utf8_rows = at(11, 5, "warning",
                                      "'＠' written in UTF-8 here: dotasm sees no dot in it; dotfont "
                                      "import font.txt -o font-sjis.txt rewrites every line in Shift-JIS",
                                      "\u3000\u3000＠＠＠\u3000\u3000\u3000; 0", "invalid-sjis") +
-                                  at(12, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                  at(12, 3, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
                                      "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1", "invalid-sjis") +
-                                  at(13, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                  at(13, 3, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
                                      "\u3000＠\u3000\u3000＠＠\u3000\u3000; 2", "invalid-sjis") +
-                                  at(14, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                  at(14, 3, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
                                      "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3", "invalid-sjis") +
-                                  at(15, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                  at(15, 3, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
                                      "\u3000＠＠\u3000\u3000＠\u3000\u3000; 4", "invalid-sjis") +
-                                  at(16, 4, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                  at(16, 3, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
                                      "\u3000＠\u3000\u3000\u3000＠\u3000\u3000; 5", "invalid-sjis") +
-                                  at(17, 7, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
+                                  at(17, 5, "warning", "'＠' written in UTF-8 here: dotasm sees no dot in it",
                                      "\u3000\u3000＠＠＠\u3000\u3000\u3000; 6", "invalid-sjis") +
                                   at(18, 1, "warning",
                                      "this line is written in UTF-8, not Shift-JIS: dotasm copies its "
@@ -229,7 +229,7 @@ std::vector<message_case> all_cases()
         {"one row pasted in UTF-8, -Wno-utf8",
          zero.substr(0, zero.find("; 3") - 16) + "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3" +
              zero.substr(zero.find("; 3") + 3),
-         at(5, 4, "warning",
+         at(5, 3, "warning",
             "'＠' written in UTF-8 here: dotasm sees no dot in it; dotfont "
             "import font.txt -o font-sjis.txt rewrites every line in Shift-JIS",
             "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3", "invalid-sjis"),
@@ -535,6 +535,21 @@ TEST(CheckMessages, EachCommandSuggestedConvertsTheFile)
             std::filesystem::remove(dir.in_work("font-sjis.txt"));
         }
     }
+}
+
+// Under a UTF-8 locale a line written in UTF-8 is quoted as it stands, its
+// column counted as the screen shows it, a full-width character two.
+TEST(CheckMessages, AUtf8LineIsQuotedAsItStandsUnderAUtf8Locale)
+{
+    scratch_dir dir;
+    std::string row = "\u3000＠\u3000＠\u3000＠\u3000\u3000; 3";
+    write_file(dir.in_work("font.txt"), zero_with_row(0x41, 3, row));
+    run_result run =
+        run_dotasm(dir, {.args = {"check", "font.txt"}, .program = DOTFONT_BINARY, .environment = {"LC_ALL=C.UTF-8"}});
+    EXPECT_EQ(run.errors, "font.txt:5:3: warning: '＠' written in UTF-8 here: dotasm sees no dot in it; dotfont import "
+                          "font.txt -o font-sjis.txt rewrites every line in Shift-JIS [-Winvalid-sjis]\n"
+                          " 5 | " +
+                              row + "\n   |   ^\n");
 }
 
 // The commands name the file as given only where a shell reads the name
