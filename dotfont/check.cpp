@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // dotfont check: reports, for each font source, what dotasm will silently
 // get wrong, in the form of compiler diagnostics on standard error.
+#include "check_json.h"
 #include "exit_status.h"
 #include "font_checks.h"
 #include "options.h"
@@ -33,6 +34,9 @@ constexpr std::string_view check_help =
     "  -Werror=NAME           report the diagnostics named NAME as errors\n"
     "  -Wno-error=NAME        report them as warnings, even with --werror\n"
     "  -q, --quiet            report nothing: the exit status alone tells\n"
+    "      --format=FORM      text (the default), or json: one JSON array on\n"
+    "                         standard output, an object per diagnostic with its\n"
+    "                         file, line, column, offset, severity, name, message\n"
     "      --help             show this help and exit\n"
     "\n"
     "Names: utf8, utf16, no-dots, invalid-sjis, shifted-dot, not-a-dot, short-row,\n"
@@ -42,10 +46,11 @@ constexpr std::string_view check_help =
     "Exit status: 0 when nothing was reported, 1 when something was, 2 for a usage\n"
     "error or a file that cannot be read.\n";
 
-constexpr std::array<option_rule, 4> check_options = {{
+constexpr std::array<option_rule, 5> check_options = {{
     {"", 'W', true},
     {"werror", 0, false},
     {"quiet", 'q', false},
+    {"format", 0, true},
     {"help", 0, false},
 }};
 
@@ -57,6 +62,7 @@ struct check_settings {
     std::array<error_choice, diagnostic_kinds> as_error{};
     bool werror = false;
     bool quiet = false;
+    bool json = false;
     std::vector<std::string> fonts;
 };
 
@@ -203,6 +209,10 @@ command_line parse(int argc, char **argv, check_settings &settings)
             settings.werror = true;
         } else if (arg.option->long_name == "quiet") {
             settings.quiet = true;
+        } else if (arg.option->long_name == "format") {
+            if (arg.value != "text" && arg.value != "json")
+                return done(usage_error("check", "--format is text or json, not '" + std::string(arg.value) + "'"));
+            settings.json = arg.value == "json";
         } else {
             return done(print_help(check_help)); // --help
         }
@@ -219,6 +229,8 @@ int run_check(int argc, char **argv)
     check_settings settings;
     if (command_line command = parse(argc, argv, settings); !command.run_check)
         return command.status;
+    if (settings.json)
+        return check_as_json(settings.fonts, settings.enabled, settings.werror);
     text_output err;
     text_open(err, 2);
     int status = exit_clean;

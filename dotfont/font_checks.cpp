@@ -402,12 +402,12 @@ std::string_view not_shift_jis(const font_checker &checker)
     return "";
 }
 
-std::vector<diagnostic> check_font_bytes(std::string_view bytes)
+std::vector<diagnostic> check_font_bytes(std::string_view bytes, std::string_view file_name)
 {
     font_source source;
     source_open(source, memory_source(bytes));
     font_checker checker;
-    check_start(checker, "font.txt");
+    check_start(checker, file_name);
     source_line line;
     while (read_source_line(source, line) == read_result::line)
         check_line(checker, source, line);

@@ -53,5 +53,5 @@ void check_end(font_checker &checker, const font_source &source, const source_li
 std::string_view not_shift_jis(const font_checker &checker);
 
 // Every diagnostic for a font source in memory, in the order dotfont check
-// shows them: for the tests and the fuzzer.
-std::vector<diagnostic> check_font_bytes(std::string_view bytes);
+// shows them, the file named `file_name` in them.
+std::vector<diagnostic> check_font_bytes(std::string_view bytes, std::string_view file_name = "font.txt");

@@ -145,16 +145,6 @@ wanted_codes codes_looked_up(const placement_options &options)
     return wanted;
 }
 
-std::vector<int> ank_codes()
-{
-    std::vector<int> codes;
-    for (int code = 0x20; code <= 0x7E; code++)
-        codes.push_back(code);
-    for (int code = 0xA1; code <= 0xDF; code++)
-        codes.push_back(code);
-    return codes;
-}
-
 bool parse_code_list(std::string_view text, std::vector<int> &codes)
 {
     codes.clear();

@@ -6,6 +6,7 @@
 #include "ank_code_points.h"
 #include "bitmap_font.h"
 #include "drawn_writer.h"
+#include "sample_text.h" // ank_codes
 
 #include <string>
 #include <string_view>
@@ -24,9 +25,6 @@ struct placed_font {
     std::vector<int> missing; // the codes the font has no glyph for
     std::string why_missing;  // for some of them, when the font tells why; else empty
 };
-
-// The ANK set: 0x20-0x7E, then 0xA1-0xDF.
-std::vector<int> ank_codes();
 
 // "20-7E,A1-DF": hexadecimal codes and ranges joined by commas, each code
 // 00-FF and no range backwards; false for anything else.

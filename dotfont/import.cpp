@@ -272,13 +272,10 @@ placed_font first_glyph_of_each_code(std::vector<imported_font> &fonts, const pl
     return merged;
 }
 
-} // namespace
-
-int run_import(int argc, char **argv)
+// The drawn font that `options` make, the warnings on standard error: the
+// exit status, and the font unless it is exit_trouble.
+int import_as_drawn(const import_options &options, std::string &drawn)
 {
-    import_options options;
-    if (std::optional<int> status = parse_options(argc, argv, options))
-        return *status;
     bool several = options.sources.size() > 1;
     placement_options placement = options.placement;
     placement.skip_missing = placement.skip_missing || several;
@@ -290,11 +287,31 @@ int run_import(int argc, char **argv)
     }
     placed_font placed = several ? first_glyph_of_each_code(fonts, options.placement) : fonts.front().placed;
     bool warned = report_warnings(options, fonts, placed);
-    std::string error;
-    if (!write_whole_file({options.output, output_kind::font_source, options.sources}, write_drawn_font(placed.glyphs),
-                          error)) {
+    drawn = write_drawn_font(placed.glyphs);
+    return warned ? exit_reported : exit_clean;
+}
+
+} // namespace
+
+int import_drawn_font(const std::string &source, std::string &drawn)
+{
+    import_options options;
+    options.sources = {source};
+    return import_as_drawn(options, drawn);
+}
+
+int run_import(int argc, char **argv)
+{
+    import_options options;
+    if (std::optional<int> status = parse_options(argc, argv, options))
+        return *status;
+    std::string drawn, error;
+    int status = import_as_drawn(options, drawn);
+    if (status == exit_trouble)
+        return status;
+    if (!write_whole_file({options.output, output_kind::font_source, options.sources}, drawn, error)) {
         file_error(options.output, error);
         return exit_trouble;
     }
-    return warned ? exit_reported : exit_clean;
+    return status;
 }

@@ -24,26 +24,13 @@ bool is_gzip(const std::string &bytes)
 
 source_status read_all(int fd, std::string &bytes, std::string &error)
 {
-    // A file's size known ahead spares the string's doublings, which would
-    // hold up to twice the font.
-    if (long long size = platform_stored_size(fd); size > 0)
-        bytes.reserve(static_cast<std::size_t>(std::min<long long>(size, import_size_limit)) + read_chunk);
-    for (;;) {
-        std::size_t have = bytes.size();
-        bytes.resize(have + read_chunk);
-        long n = platform_read(fd, bytes.data() + have, read_chunk);
-        bytes.resize(have + (n > 0 ? static_cast<std::size_t>(n) : 0));
-        if (n < 0) {
-            error = std::strerror(errno);
-            return source_status::unreadable;
-        }
-        if (n == 0)
-            return source_status::read;
-        if (bytes.size() > import_size_limit) {
-            error = "larger than " + std::to_string(import_size_limit >> 20) + " MiB, more than a font of 8x8 dots";
-            return source_status::refused;
-        }
-    }
+    whole_read got = read_whole(fd, bytes, import_size_limit);
+    if (got == whole_read::failed)
+        error = std::strerror(errno);
+    else if (got == whole_read::too_large)
+        error = "larger than " + std::to_string(import_size_limit >> 20) + " MiB, more than a font of 8x8 dots";
+    return got == whole_read::read ? source_status::read
+           : got == whole_read::failed ? source_status::unreadable : source_status::refused;
 }
 
 // The size the gzip trailer gives, modulo 2^32: a hint, held to the limit

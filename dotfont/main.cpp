@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view main_help =
     "Usage: dotfont SUBCOMMAND [options] FILE...\n"
-    "Check, list, show and import 8x8 font sources drawn for dotasm.\n"
+    "Check, list, show, import and edit 8x8 font sources drawn for dotasm.\n"
     "\n"
     "Subcommands:\n"
     "  check   report what dotasm will silently get wrong in font sources\n"
@@ -28,6 +28,7 @@ constexpr std::string_view main_help =
     "  export  write the glyphs as C, a ROM image, GNU as, BDF, PSF or .hex\n"
     "  new     write a blank font source to draw in\n"
     "  diff    draw the glyphs in which two fonts differ, side by side\n"
+    "  edit    draw a font source in the browser, with check's diagnostics beside it\n"
     "  help    show this help, or a subcommand's: dotfont help SUBCOMMAND\n"
     "\n"
     "  --help     show this help and exit\n"
@@ -47,6 +48,8 @@ int run_subcommand(std::string_view name, int argc, char **argv)
         return run_show(argc, argv);
     if (name == "sheet")
         return run_sheet(argc, argv);
+    if (name == "edit")
+        return run_edit(argc, argv);
 #ifdef DOTFONT_IMPORT
     if (name == "import")
         return run_import(argc, argv);

@@ -102,3 +102,13 @@ long glyph_for(const code_table &table, const text_character &character)
 {
     return character.code < 0 ? -1 : table[static_cast<std::size_t>(character.code)];
 }
+
+std::vector<int> ank_codes()
+{
+    std::vector<int> codes;
+    for (int code = 0x20; code <= 0x7E; code++)
+        codes.push_back(code);
+    for (int code = 0xA1; code <= 0xDF; code++)
+        codes.push_back(code);
+    return codes;
+}

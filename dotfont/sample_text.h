@@ -20,6 +20,10 @@ struct text_character {
 // half-width katakana U+FF61-U+FF9F as 0xA1-0xDF; -1 for any other.
 int device_code(char32_t code_point);
 
+// The ANK set, the codes that device_code gives: 0x20-0x7E, then
+// 0xA1-0xDF.
+std::vector<int> ank_codes();
+
 // The characters of UTF-8 text, with their codes.
 std::vector<text_character> text_characters(std::string_view utf8);
 

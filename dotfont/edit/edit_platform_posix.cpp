@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// The editor's needs on POSIX systems: getrandom, xdg-open, sigtimedwait.
+#include "edit_platform.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr std::size_t token_bytes = 32;
+
+bool fill_random(unsigned char *bytes, std::size_t count)
+{
+    while (count > 0) {
+        ssize_t got = getrandom(bytes, count, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+sigset_t stop_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+} // namespace
+
+bool random_token(std::string &hex)
+{
+    std::array<unsigned char, token_bytes> bytes{};
+    if (!fill_random(bytes.data(), bytes.size()))
+        return false;
+    constexpr char digits[] = "0123456789abcdef";
+    hex.clear();
+    for (unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xF];
+    }
+    return true;
+}
+
+bool open_in_browser(const std::string &url, std::string &error)
+{
+    std::string program = "xdg-open";
+    std::array<char *, 3> argv = {program.data(), const_cast<char *>(url.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The browser's own messages are not the editor's.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    int status = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (status != 0)
+        error = "cannot run xdg-open: " + std::string(std::strerror(status));
+    return status == 0;
+}
+
+void hold_stop_signals()
+{
+    sigset_t set = stop_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    // xdg-open ends soon; nobody waits for it.
+    std::signal(SIGCHLD, SIG_IGN);
+}
+
+void wait_for_stop(const std::function<bool()> &asked)
+{
+    sigset_t set = stop_signals();
+    constexpr timespec poll = {0, 100'000'000};
+    while (!asked()) {
+        int signal = sigtimedwait(&set, nullptr, &poll);
+        if (signal == SIGINT || signal == SIGTERM)
+            return;
+    }
+}
