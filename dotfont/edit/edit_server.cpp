@@ -260,7 +260,10 @@ edit_response edit(edit_server &server, const edit_request &request)
         return refused(400, "not an edit: see the page's script for the ones there are");
     if (!apply_edit(server.session, op))
         return refused(400, "nothing to undo or redo");
-    return state_answer(server);
+    json state = session_state(server.session);
+    if (op.kind == edit_kind::add)
+        state["added"] = op.glyph;
+    return answer(200, state);
 }
 
 // {"version": N}: the version of the state that the page shows, so that

@@ -50,14 +50,14 @@ bool step(edit_session &session, std::vector<std::string> &from, std::vector<std
     return true;
 }
 
-bool change(edit_session &session, const edit_operation &op)
+bool change(edit_session &session, edit_operation &op)
 {
     font_document &doc = session.document;
     switch (op.kind) {
     case edit_kind::set_rows:
         return set_glyph_rows(doc, op.glyph, op.rows);
     case edit_kind::add:
-        return add_glyph(doc, op.code);
+        return add_glyph(doc, op.code, op.glyph);
     case edit_kind::remove:
         return delete_glyph(doc, op.glyph);
     case edit_kind::set_code:
@@ -120,7 +120,7 @@ bool read_font_file(const std::string &path, bool &exists, std::string &bytes, s
     return got == whole_read::read;
 }
 
-bool apply_edit(edit_session &session, const edit_operation &operation)
+bool apply_edit(edit_session &session, edit_operation &operation)
 {
     if (operation.kind == edit_kind::undo || operation.kind == edit_kind::redo) {
         bool undo = operation.kind == edit_kind::undo;

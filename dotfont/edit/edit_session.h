@@ -35,12 +35,12 @@ enum class edit_kind { set_rows, add, remove, set_code, undo, redo };
 
 struct edit_operation {
     edit_kind kind = edit_kind::set_rows;
-    std::size_t glyph = 0;
+    std::size_t glyph = 0; // for add, set to the new glyph's position
     int code = 0;
     glyph_rows rows{};
 };
 
-bool apply_edit(edit_session &session, const edit_operation &operation);
+bool apply_edit(edit_session &session, edit_operation &operation);
 
 enum class save_result { saved, conflict, failed };
 

@@ -164,13 +164,14 @@ bool set_glyph_rows(font_document &document, std::size_t glyph, const glyph_rows
     return true;
 }
 
-bool add_glyph(font_document &document, int code)
+bool add_glyph(font_document &document, int code, std::size_t &added)
 {
     if (!is_code(code))
         return false;
     std::string lines = blank_glyph_lines(document, code);
     auto higher = std::find_if(document.glyphs.begin(), document.glyphs.end(),
                                [code](const document_glyph &g) { return g.code > code; });
+    added = static_cast<std::size_t>(higher - document.glyphs.begin());
     if (higher != document.glyphs.end()) {
         apply(document, {{line_offset(document, higher->line[0]), 0, lines + std::string(document.line_end)}});
         return true;

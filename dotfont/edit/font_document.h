@@ -38,7 +38,8 @@ std::size_t line_offset(const font_document &document, long line);
 // each, the rest of each line kept; an added glyph goes before the first
 // glyph with a higher code, or last; a code rewrites the header alone.
 bool set_glyph_rows(font_document &document, std::size_t glyph, const glyph_rows &rows);
-bool add_glyph(font_document &document, int code);
+// `added` is the new glyph's position.
+bool add_glyph(font_document &document, int code, std::size_t &added);
 bool delete_glyph(font_document &document, std::size_t glyph);
 bool set_glyph_code(font_document &document, std::size_t glyph, int code);
 
