@@ -59,6 +59,12 @@ int serve_editor(edit_server &server, int port, bool open_browser)
     httplib::Server http;
     http.new_task_queue = [] { return new httplib::ThreadPool(answering_threads); };
     http.set_payload_max_length(request_body_limit);
+    // The library's default lets another program of the same user listen
+    // on the same port (SO_REUSEPORT) and take the page's requests.
+    http.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     std::mutex lock;
     auto answer = [&server, &lock](const httplib::Request &request, httplib::Response &response) {
         edit_request asked = request_of(request);
