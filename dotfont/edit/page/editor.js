@@ -17,6 +17,7 @@ let stroke = null;     // while dragging: the state the first cell got
 let queue = Promise.resolve(); // requests one after another
 let waiting = 0;       // requests not yet answered
 let ended = false;
+let version = 0;       // of the last state the server sent, shown or not
 
 function hex2(n) {
   return n.toString(16).toUpperCase().padStart(2, '0');
@@ -38,15 +39,24 @@ function request(method, path, body) {
 
 // Runs `send` after the requests before it; the state shown is the one
 // that the last answer brings.
+// The root is data-busy="true" while any request is unanswered.
 function enqueue(send) {
   waiting++;
+  root.dataset.busy = 'true';
   const done = queue.then(send).then((answer) => {
     waiting--;
-    if (answer.status === 200 && answer.body.glyphs && waiting === 0)
-      show(answer.body);
+    if (waiting === 0)
+      delete root.dataset.busy;
+    if (answer.status === 200 && answer.body.glyphs) {
+      version = answer.body.version;
+      if (waiting === 0)
+        show(answer.body);
+    }
     return answer;
   }, (error) => {
     waiting--;
+    if (waiting === 0)
+      delete root.dataset.busy;
     say('the editor does not answer: ' + error);
     return {status: 0, body: {}};
   });
@@ -279,10 +289,9 @@ function codeInput() {
 }
 
 function save() {
-  return queue.then(() => request('POST', '/api/save', {version: state.version})).then((answer) => {
+  return enqueue(() => request('POST', '/api/save', {version})).then((answer) => {
     if (answer.status === 200) {
       say('');
-      show(answer.body);
     } else if (answer.body.conflict) {
       $('[data-output="conflict-message"]').textContent = 'Not saved: ' + answer.body.error + '.';
       $('[data-output="conflict"]').hidden = false;
