@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -39,7 +40,7 @@ std::string with_line(std::string text, int line, std::string_view content)
     std::size_t at = 0;
     for (int n = 1; n < line; n++)
         at = text.find('\n', at) + 1;
-    std::size_t end = text.find_first_of("\r\n", at);
+    std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
     return text.replace(at, end - at, content);
 }
 
@@ -175,8 +176,8 @@ TEST(FontDocument, RowsAreWhatDotasmReads)
 TEST(FontDocument, BlankAnkFontIsTheSampleCleared)
 {
     std::string sample = read_file(DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt");
-    for (std::size_t at; (at = sample.find("\x81\x97")) != std::string::npos;)
-        sample.replace(at, 2, "\x81\x40");
+    for (std::size_t at = 0; (at = sample.find("\x81\x97", at)) != std::string::npos; at += 2)
+        sample[at + 1] = '\x40';
     EXPECT_EQ(blank_ank_font(), sample);
 }
 
