@@ -10,6 +10,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -85,7 +87,15 @@ int serve_editor(edit_server &server, int port, bool open_browser)
     std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/?token=" + server.token;
     if (!print_address(url))
         return exit_trouble;
-    std::thread listener([&http] { http.listen_after_bind(); });
+    std::atomic<bool> listening_ended = false;
+    std::thread listener([&http, &listening_ended] {
+        http.listen_after_bind();
+        listening_ended = true;
+    });
+    // A stop before the listener runs would be lost, and the listener then
+    // never end.
+    while (!http.is_running() && !listening_ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::string error;
     if (open_browser && !open_in_browser(url, error))
         file_error("browser", error + "; open the address above");
