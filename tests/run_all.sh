@@ -44,6 +44,9 @@ packages+=(libfreetype-dev zlib1g-dev console-setup-linux console-data xfonts-ba
 # dotfont export: what reads its outputs back, bdftopcf, and the old COFF
 # assembler for H8 that Debian ships.
 packages+=(xfonts-utils binutils-h8300-hms)
+# dotfont edit: its HTTP and JSON libraries, and the browser its tests
+# drive (through playwright-core, which the test installs with npm).
+packages+=(libcpp-httplib-dev nlohmann-json3-dev chromium nodejs npm)
 # The same command runs here as root and is shown otherwise: a fresh Debian
 # has no sudo, and without --no-install-recommends apt-get would install
 # several times as much.
