@@ -19,8 +19,9 @@
 namespace {
 
 constexpr const char *loopback = "127.0.0.1";
-// Enough for the page's few requests at a time.
-constexpr std::size_t answering_threads = 4;
+// A thread holds a kept-alive connection; a browser keeps up to six to a
+// server, and a connection beyond the threads waits for one to close.
+constexpr std::size_t answering_threads = 8;
 
 edit_request request_of(const httplib::Request &from)
 {
@@ -61,6 +62,9 @@ int serve_editor(edit_server &server, int port, bool open_browser)
     httplib::Server http;
     http.new_task_queue = [] { return new httplib::ThreadPool(answering_threads); };
     http.set_payload_max_length(request_body_limit);
+    // An answer's header and body go in two writes: without this the
+    // page waited for a delayed acknowledgement, some 40 ms, every time.
+    http.set_tcp_nodelay(true);
     // The library's default lets another program of the same user listen
     // on the same port (SO_REUSEPORT) and take the page's requests.
     http.set_socket_options([](socket_t socket) {

@@ -121,9 +121,12 @@ bool token_for_page(const edit_server &server, const edit_request &request)
     return token_in_header(server, request);
 }
 
+// With its charset named, JSON is not compressed by cpp-httplib, which
+// would take seconds with brotli over the state of a large font: on the
+// loopback, compression gains nothing.
 edit_response answer(int status, const json &value)
 {
-    return {status, "application/json", json_text(value), {}};
+    return {status, "application/json; charset=utf-8", json_text(value), {}};
 }
 
 edit_response refused(int status, std::string_view why)

@@ -198,6 +198,10 @@ TEST(EditorHttp, PageSetsTheCookieThatItsFilesNeed)
     EXPECT_EQ(status_of(http.Get("/editor.css", {{"Cookie", pair}})), 200);
     EXPECT_EQ(status_of(http.Get("/editor.js")), 403);
     EXPECT_EQ(status_of(http.Get("/editor.js", {{"Cookie", "dotfont-token-1=" + e.token}})), 403);
+    // The state goes uncompressed: brotli took seconds over a large font's.
+    httplib::Result state = http.Get("/api/font", with_token(e, {{"Accept-Encoding", "gzip, deflate, br"}}));
+    ASSERT_EQ(status_of(state), 200);
+    EXPECT_EQ(state->get_header_value("Content-Encoding"), "");
     EXPECT_EQ(stop(e).status, 0);
 }
 

@@ -98,6 +98,11 @@ function sheetKey(glyphs) {
 let shownSheet = '';
 let shownRows = [];
 
+function setIfChanged(element, name, value) {
+  if (element.getAttribute(name) !== value)
+    element.setAttribute(name, value);
+}
+
 function showSheet() {
   const sheet = $('[data-output="sheet"]');
   const key = sheetKey(state.glyphs);
@@ -123,8 +128,10 @@ function showSheet() {
       drawGlyph(item.querySelector('canvas'), g.rows);
       shownRows[position] = g.rows.slice();
     }
-    item.dataset.warned = g.warned ? 'true' : 'false';
-    item.setAttribute('aria-selected', position === selected ? 'true' : 'false');
+    // Set only when changed: on a large font, every attribute set costs a
+    // style pass over the whole sheet.
+    setIfChanged(item, 'data-warned', g.warned ? 'true' : 'false');
+    setIfChanged(item, 'aria-selected', position === selected ? 'true' : 'false');
   });
 }
 
@@ -156,7 +163,13 @@ function showGrid() {
   $('[data-output="lines"]').textContent = g ? 'lines ' + g.lines[0] + '\u2013' + g.lines[8] : '';
 }
 
+let shownDiagnostics = '';
+
 function showDiagnostics() {
+  const key = JSON.stringify(state.diagnostics);
+  if (key === shownDiagnostics)
+    return;
+  shownDiagnostics = key;
   const list = $('[data-output="diagnostics"]');
   list.replaceChildren(...state.diagnostics.map((d) => {
     const item = document.createElement('li');
