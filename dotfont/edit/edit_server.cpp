@@ -346,6 +346,8 @@ edit_response api(edit_server &server, const edit_request &request)
 
 edit_response page(const edit_server &server, const edit_request &request)
 {
+    if (!request.path.starts_with('/'))
+        return refused(404, "no such page");
     std::string_view name = request.path == "/" ? "index.html" : std::string_view(request.path).substr(1);
     auto file = std::find_if(page_files().begin(), page_files().end(),
                              [name](const page_file &f) { return f.name == name; });

@@ -13,13 +13,14 @@
 namespace {
 
 // ':41' with row 1 pushed one byte right, row 4 with a CR after its first
-// cell, and a line after the Ctrl-Z.
+// cell and a '○' in its fourth, and a line after the Ctrl-Z.
 std::string faulty_font()
 {
     std::string font = glyph_of_code(0x41);
     std::size_t row_1 = font.find("\r\n", font.find("\r\n") + 2) + 2;
     font.insert(row_1, " ");
     std::size_t row_4 = font.find("; 3\r\n") + 5;
+    font.replace(row_4 + 6, 2, "\x81\x9B");
     font.insert(row_4 + 2, "\r");
     return font + "\x1A" + "after\r\n";
 }
@@ -83,6 +84,7 @@ TEST(CheckJson, SaysWhatTheTextFormSaysWithTheBytesItPointsAt)
     const std::map<std::string, char> expected = {
         {"shifted-dot", '\x81'}, // the '＠' that straddles two cells
         {"lone-cr", '\r'},
+        {"not-a-dot", '\x81'}, // the lead byte of the '○' after the CR
         {"after-ctrl-z", '\x1A'},
     };
     EXPECT_EQ(pointed_at, expected);
@@ -98,7 +100,7 @@ TEST(CheckJson, OneArrayForAllFilesAndTroubleOnTheSide)
     EXPECT_EQ(run.errors, "dotfont: missing.txt: No such file or directory\n");
     nlohmann::json all = nlohmann::json::parse(run.console, nullptr, false);
     ASSERT_TRUE(all.is_array());
-    EXPECT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.size(), 4u);
     for (const nlohmann::json &d : all)
         EXPECT_EQ(d["file"], "font.txt");
     run = dotfont(dir, {"check", "--format=json", "clean.txt"});

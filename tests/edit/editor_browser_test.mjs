@@ -437,7 +437,8 @@ test('closing with unsaved changes asks first; quit ends the editor cleanly', as
     await dialog.dismiss();
   }));
   await page.close({runBeforeUnload: true});
-  assert.equal(await asked, 'beforeunload');
+  const noDialog = new Promise((resolve) => setTimeout(() => resolve('no dialog within 10 s'), 10000));
+  assert.equal(await Promise.race([asked, noDialog]), 'beforeunload');
   const again = await page.context().newPage();
   await again.goto(editor.url);
   await again.locator('[data-output="sheet"] [data-code]').first().waitFor();
