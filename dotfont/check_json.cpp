@@ -61,7 +61,7 @@ int check_as_json(const std::vector<std::string> &fonts, const std::array<bool, 
         }
     }
     std::string error;
-    if (!write_whole_file("-", json_text(all) + "\n", error)) {
+    if (!write_whole_file({"-", output_kind::text, fonts}, json_text(all) + "\n", error)) {
         file_error("standard output", error);
         return exit_trouble;
     }

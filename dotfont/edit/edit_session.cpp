@@ -156,7 +156,8 @@ save_result save_session(edit_session &session, std::string &message)
                                   : "a file of that name was made since the editor started";
         return save_result::conflict;
     }
-    if (!write_whole_file(session.path, session.document.bytes, message))
+    // The file that it read is the one it writes: no input to keep it from.
+    if (!write_whole_file({session.path, output_kind::font_source, {}}, session.document.bytes, message))
         return save_result::failed;
     session.on_disk = true;
     session.disk_bytes = session.document.bytes;

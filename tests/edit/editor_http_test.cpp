@@ -15,6 +15,7 @@
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <regex>
@@ -256,6 +257,45 @@ TEST(EditorHttp, FileChangedOnDiskIsNotOverwritten)
     EXPECT_NE(reloaded->body.find("\"unsaved\":false"), std::string::npos);
     EXPECT_NE(reloaded->body.find("\"glyphs\":[{\"code\":65,"), std::string::npos);
     EXPECT_EQ(stop(e).status, 0);
+}
+
+// The version of the state in an answer.
+std::string version_in(const httplib::Result &answer)
+{
+    std::smatch version;
+    std::regex_search(answer->body, version, std::regex(R"("version":([0-9]+))"));
+    return version[1];
+}
+
+// Saved through dotfont's output policy: a read-only file is refused, and
+// a file's permissions are kept.
+TEST(EditorHttp, SaveKeepsTheModeAndRefusesAReadOnlyFile)
+{
+    for (mode_t mode : {0444, 0640}) {
+        SCOPED_TRACE(mode);
+        editor e;
+        std::string sample = read_file(sample_path);
+        start(e, sample);
+        ASSERT_EQ(chmod(e.font().c_str(), mode), 0);
+        httplib::Client http = client(e);
+        httplib::Result edited =
+            http.Post("/api/edit", with_token(e), R"({"op": "delete", "glyph": 0})", "application/json");
+        ASSERT_EQ(status_of(edited), 200);
+        httplib::Result saved =
+            http.Post("/api/save", with_token(e), "{\"version\": " + version_in(edited) + "}", "application/json");
+        struct stat st {};
+        ASSERT_EQ(stat(e.font().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        if (mode == 0444) {
+            EXPECT_EQ(status_of(saved), 500);
+            EXPECT_EQ(read_file(e.font()), sample);
+        } else {
+            EXPECT_EQ(status_of(saved), 200);
+            EXPECT_EQ(read_file(e.font()), sample.substr(sample.find(":21")));
+        }
+        EXPECT_EQ(list_dir(e.dir.work()), std::vector<std::string>{"font.txt"});
+        EXPECT_EQ(stop(e).status, 0);
+    }
 }
 
 TEST(EditorHttp, QuitFromThePageEndsTheRunCleanly)
