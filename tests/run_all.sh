@@ -95,6 +95,13 @@ mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
 cp fuzz/seeds_import/* "$fuzz_dir/corpus"
 build-sanitize/fuzz/fuzz_import -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=16384 -malloc_limit_mb=256 \
   -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+# dotfont edit's request handler, on the requests of fuzz/seeds_edit.
+fuzz_dir=build-sanitize/fuzz-run/fuzz_edit_requests
+rm -rf "$fuzz_dir"
+mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
+cp fuzz/seeds_edit/* "$fuzz_dir/corpus"
+build-sanitize/fuzz/fuzz_edit_requests -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=4096 \
+  -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
 passed=$((passed + 1))
 
 tests/run_windows.sh

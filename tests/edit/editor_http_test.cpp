@@ -17,7 +17,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -36,14 +38,19 @@ struct editor {
     std::string font() const { return dir.in_work("font.txt"); }
 };
 
-// Starts it with `args` after "edit --no-open"; the font is copied in first
-// unless `font` is empty.
-void start(editor &e, const std::string &font, std::vector<std::string> args = {"font.txt"})
+// Starts it with `args` after "edit --no-open" (after "edit" alone, with
+// `environment`, when `open` is given); the font is copied in first unless
+// `font` is empty.
+void start(editor &e, const std::string &font, std::vector<std::string> args = {"font.txt"},
+           std::optional<std::vector<std::string>> open = std::nullopt)
 {
     if (!font.empty())
         write_file(e.font(), font);
-    args.insert(args.begin(), {"edit", "--no-open"});
-    e.run = start_dotasm(e.dir, {.args = args, .time_limit = 60, .program = DOTFONT_BINARY});
+    args.insert(args.begin(), "edit");
+    if (!open)
+        args.insert(args.begin() + 1, "--no-open");
+    e.run = start_dotasm(e.dir, {.args = args, .time_limit = 60, .program = DOTFONT_BINARY,
+                                 .environment = open.value_or(std::vector<std::string>{})});
     std::string out;
     ASSERT_TRUE(comes_true([&] { return (out = read_file(e.run.out_path)).find('\n') != std::string::npos; }))
         << read_file(e.run.err_path);
@@ -346,6 +353,24 @@ TEST(EditorHttp, ListensOnLoopbackAloneOnTheGivenPort)
     EXPECT_NE(other.token, e.token);
     EXPECT_EQ(stop(other).status, 0);
     EXPECT_EQ(stop(e).status, 0);
+}
+
+// The browser is started with the address as one argument, no shell
+// between: an xdg-open of the test's own, first on the PATH, writes down
+// the arguments it gets.
+TEST(EditorHttp, BrowserGetsTheAddressAsItsOneArgument)
+{
+    editor e;
+    std::string bin = e.dir.root + "/bin", record = e.dir.root + "/xdg-open arguments";
+    std::filesystem::create_directory(bin);
+    write_file(bin + "/xdg-open", "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done > \"" + record + "\"\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    start(e, read_file(sample_path), {"font.txt"}, std::vector<std::string>{"PATH=" + bin + ":/usr/bin:/bin"});
+    ASSERT_TRUE(comes_true([&] { return read_file(record).find('\n') != std::string::npos; }));
+    EXPECT_EQ(read_file(record), e.address + "\n");
+    run_result run = stop(e);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
 }
 
 TEST(EditorHttp, CommandLinesThatAreRefused)
