@@ -314,7 +314,8 @@ TEST(RunSequence, ConsoleOnTheNullDeviceChangesNoByteOfTheOutput)
     for (const scratch_dir *dir : {&captured, &discarded})
         write_file(dir->in_work("font.txt"), font);
     EXPECT_EQ(run_dotasm(captured, {.args = {"font.txt"}}).status, 0);
-    const std::string command = "cd '" + discarded.work() + "' && '" DOTASM_BINARY "' font.txt > /dev/null";
+    const std::string command =
+        "cd " + shell_quoted(discarded.work()) + " && " + shell_quoted(DOTASM_BINARY) + " font.txt > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     const std::string output = read_file(captured.in_work(fnt));
     EXPECT_EQ(read_file(discarded.in_work(fnt)), output);

@@ -345,9 +345,6 @@ TEST(Fault, WriteErrorGivesBackTheReservedSpace)
 // space reserved past it.
 TEST(Fault, RowLargerThanTheMemoryAllowed)
 {
-#ifdef DOTASM_SANITIZE
-    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
-#endif
     const std::size_t limit = 64 << 20;
     const std::string row(2 * limit, 'x');
     scratch_dir dir;

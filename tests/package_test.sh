@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Tests the packages that tools/make_packages.sh made, as a user gets them.
-# The .deb: its files, installed with dpkg into a scratch root whose
-# database holds the system's own entries of the packages it depends on (so
-# that dpkg checks the dependencies that dpkg-shlibdeps found), the programs
-# run from there against those of a build, lintian without an error or a
-# warning, and removed without a trace. The zip: its files, the DLLs its
+# The .deb: its files, all root's, installed with dpkg into a scratch root
+# whose database holds the system's own entries of the packages it depends
+# on (so that dpkg checks the dependencies that dpkg-shlibdeps found), the
+# programs run from there against those of a build, lintian without an
+# error or a warning, and removed without a trace. Run by anyone but root,
+# dpkg installs into the scratch root all the same, the files then owned by
+# the caller. The zip: its files, the DLLs its
 # programs need (the system's alone), and the programs run under Wine from
 # the unpacked folder against those of a build.
 # Usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD
@@ -46,7 +48,13 @@ for dependency in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[
   dpkg-query -s "$dependency" >>"$root/var/lib/dpkg/status"
   echo >>"$root/var/lib/dpkg/status"
 done
-dpkg --root="$root" -i "$deb"
+# dpkg logs into the scratch root, not the system's log; anyone but root
+# may install there.
+dpkg_here=(dpkg --root="$root" --log="$scratch/dpkg.log")
+[ "$(id -u)" -eq 0 ] || dpkg_here+=(--force-not-root)
+strangers=$(dpkg-deb --fsys-tarfile "$deb" | tar -t -v --numeric-owner | awk '$2 != "0/0"')
+[ -z "$strangers" ] || fail "files of the .deb not owned by root: $strangers"
+"${dpkg_here[@]}" -i "$deb"
 expect_files "$root/usr" "the .deb" <<'LIST'
 bin/dotasm
 bin/dotfont
@@ -79,7 +87,7 @@ zcat "$root/usr/share/doc/dotasm/changelog.gz" | head -n 1 | grep -q "^dotasm ($
 "$source_dir/tests/compare_dotfont_builds.sh" "$reference/dotfont/dotfont" "$root/usr/bin/dotfont" \
   "$reference/bench/generate_font" "$root/usr/share/doc/dotasm/examples/ascii_kana8x8.txt"
 lintian --fail-on error,warning "$deb"
-dpkg --root="$root" -r dotasm
+"${dpkg_here[@]}" -r dotasm
 [ -z "$(find "$root/usr" -mindepth 1 2>/dev/null)" ] || fail "removing the package left files behind"
 
 zip=$(only_file "dotasm-$version-win64.zip")
@@ -122,7 +130,7 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # C.UTF-8, as cmake/wine-run.in runs the build's own, a Japanese name
 # reaches the program whatever locale the comparison runs in.
 for program in dotasm dotfont; do
-  printf '#!/bin/sh\nLC_ALL=C.UTF-8 exec wine "%s" "$@"\n' "$folder/$program.exe" >"$scratch/$program-zip"
+  printf '#!/bin/sh\nLC_ALL=C.UTF-8 exec wine %q "$@"\n' "$folder/$program.exe" >"$scratch/$program-zip"
   chmod +x "$scratch/$program-zip"
 done
 "$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$scratch/dotasm-zip" "$reference/bench/generate_font" \

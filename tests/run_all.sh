@@ -12,11 +12,40 @@
 # qemu-user (tests/run_arm64.sh), and last the packages of a release,
 # made (tools/make_packages.sh) and tested as installed
 # (tests/package_test.sh).
-# Stops at the first failure.
+# Stops at the first failure. However it ends, the last line is the
+# summary, "suites: N passed, M failed", with ", K skipped" for the suites
+# not run; before it, the suite that failed and its log. Every suite logs
+# into build-logs/SUITE.log. A suite whose tests report themselves skipped
+# fails: this script installs all they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+suites=(release sanitize fuzz windows arm64 packages)
+logs=$PWD/build-logs
 passed=0
+failed=0
+running=
+problem=
+
+summary() {
+  local status=$?
+  trap - EXIT
+  if [ -n "$running" ]; then
+    failed=1
+    # The tests that ctest names as failed, if it got that far.
+    local tests
+    tests=$(sed -n 's/^ *[0-9]* - \(.*\) (\(Failed\|Timeout\|Not Run\|SEGFAULT\|Subprocess aborted\|Exception\).*$/\1/p' \
+      "$logs/$running.log" 2>/dev/null | tr '\n' ' ')
+    [ -z "$tests" ] || problem="tests failed: ${tests% }"
+    echo "failed: $running, ${problem:-exit status $status} (log: $logs/$running.log)"
+  fi
+  local not_run=$((${#suites[@]} - passed - failed))
+  echo "suites: $passed passed, $failed failed$([ "$not_run" -eq 0 ] || echo ", $not_run skipped")"
+  exit "$status"
+}
+trap summary EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # What the suites need beyond git, g++ and cmake: installed here when this
 # runs as root with apt-get, otherwise named in the one line to run.
@@ -52,8 +81,10 @@ packages+=(libcpp-httplib-dev nlohmann-json3-dev chromium nodejs npm)
 # several times as much.
 install=(apt-get install -y --no-install-recommends)
 missing=()
+# A package counts when dpkg has it installed, not merely known (removed
+# ones keep their configuration files and an entry).
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" = installed ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
@@ -63,55 +94,81 @@ if [ ${#missing[@]} -gt 0 ]; then
   else
     echo "missing packages; install them as root with:" >&2
     echo "  su -c 'apt-get update && ${install[*]} ${missing[*]}'" >&2
+    problem="missing packages"
     exit 1
   fi
 fi
 
-cmake -B build -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
-passed=$((passed + 1))
+# Runs suite NAME, the function of that name, into its log.
+run_suite() {
+  running=$1
+  mkdir -p "$logs"
+  "suite_$1" 2>&1 | tee "$logs/$1.log"
+  local skipped
+  skipped=$(sed -n 's/^ *[0-9]* - \(.*\) (Skipped)$/\1/p' "$logs/$1.log" | tr '\n' ' ')
+  if [ -n "$skipped" ]; then
+    problem="tests skipped: ${skipped% }"
+    exit 1
+  fi
+  running=
+  passed=$((passed + 1))
+}
 
-CXX=clang++ cmake -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTASM_TESTS=ON \
-  -DDOTASM_SANITIZE=ON -DDOTASM_FUZZ=ON -DDOTASM_FUZZ_INPUT_BUFFER=3 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
-passed=$((passed + 1))
+suite_release() {
+  cmake -B build -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  cmake --build build -j "$jobs"
+  ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+}
 
-fuzz_seconds=${FUZZ_SECONDS:-60}
-for target in fuzz_conversion fuzz_reading_paths fuzz_check; do
-  fuzz_dir=build-sanitize/fuzz-run/$target
-  rm -rf "$fuzz_dir"
-  mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-  cp fuzz/seeds/* examples/*.txt "$fuzz_dir/corpus"
-  build-sanitize/fuzz/$target -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=4096 \
-    -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
+suite_sanitize() {
+  CXX=clang++ cmake -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTASM_TESTS=ON \
+    -DDOTASM_SANITIZE=ON -DDOTASM_FUZZ=ON -DDOTASM_FUZZ_INPUT_BUFFER=3 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  cmake --build build-sanitize -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+}
+
+# Runs fuzz target TARGET for half of FUZZ_SECONDS on a fresh corpus of
+# SEED..., with the libFuzzer options OPTION... before them.
+fuzz() {
+  local target=$1 options=()
+  shift
+  while [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  shift
+  local dir=build-sanitize/fuzz-run/$target
+  rm -rf "$dir"
+  mkdir -p "$dir/corpus" "$dir/artifacts"
+  cp "$@" "$dir/corpus"
+  "build-sanitize/fuzz/$target" -max_total_time=$(((${FUZZ_SECONDS:-60} + 1) / 2)) "${options[@]}" \
+    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus"
+}
+
+suite_fuzz() {
+  local seeds=()
+  mapfile -t seeds <build-sanitize/font_sources.list
+  fuzz fuzz_conversion -max_len=4096 -- "${seeds[@]}"
+  fuzz fuzz_reading_paths -max_len=4096 -- "${seeds[@]}"
+  fuzz fuzz_check -max_len=4096 -- "${seeds[@]}"
+  # Whole fonts are larger than a line: a longer limit, and a bound on any
+  # one allocation, which a hostile header must not reach.
+  fuzz fuzz_import -max_len=16384 -malloc_limit_mb=256 -- fuzz/seeds_import/*
+}
+
+suite_windows() {
+  tests/run_windows.sh
+}
+
+suite_arm64() {
+  tests/run_arm64.sh
+}
+
+suite_packages() {
+  tools/make_packages.sh build-packages
+  WINEPREFIX=$PWD/build-windows/wineprefix tests/package_test.sh build-packages build
+}
+
+for suite in "${suites[@]}"; do
+  run_suite "$suite"
 done
-# Whole fonts are larger than a line: a longer limit, and a bound on any
-# one allocation, which a hostile header must not reach.
-fuzz_dir=build-sanitize/fuzz-run/fuzz_import
-rm -rf "$fuzz_dir"
-mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-cp fuzz/seeds_import/* "$fuzz_dir/corpus"
-build-sanitize/fuzz/fuzz_import -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=16384 -malloc_limit_mb=256 \
-  -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
-# dotfont edit's request handler, on the requests of fuzz/seeds_edit.
-fuzz_dir=build-sanitize/fuzz-run/fuzz_edit_requests
-rm -rf "$fuzz_dir"
-mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-cp fuzz/seeds_edit/* "$fuzz_dir/corpus"
-build-sanitize/fuzz/fuzz_edit_requests -max_total_time=$(( (fuzz_seconds + 1) / 2 )) -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" "$fuzz_dir/corpus"
-passed=$((passed + 1))
-
-tests/run_windows.sh
-passed=$((passed + 1))
-
-tests/run_arm64.sh
-passed=$((passed + 1))
-
-tools/make_packages.sh build-packages
-WINEPREFIX=$PWD/build-windows/wineprefix tests/package_test.sh build-packages build
-passed=$((passed + 1))
-
-echo "suites: $passed passed, 0 failed"

@@ -11,6 +11,7 @@
 #include <iconv.h>
 #include <poll.h>
 #include <pty.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -39,6 +40,76 @@ std::vector<std::string> list_dir(const std::string &path)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string shell_quoted(std::string_view word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<std::string> repository_font_sources()
+{
+    std::vector<std::string> paths;
+    std::istringstream list(read_file(DOTASM_FONT_SOURCES_LIST));
+    for (std::string path; std::getline(list, path);)
+        if (!path.empty())
+            paths.push_back(path);
+    return paths;
+}
+
+std::vector<std::string> sample_fonts()
+{
+    std::vector<std::string> paths = repository_font_sources();
+    std::erase_if(paths, [](const std::string &path) { return !path.starts_with(DOTASM_SOURCE_DIR "/examples/"); });
+    return paths;
+}
+
+namespace {
+
+// "H'0A5" and the like.
+bool data_byte(std::string_view text, std::size_t at, std::uint8_t &value)
+{
+    if (at + 5 > text.size() || text.substr(at, 2) != "H'")
+        return false;
+    unsigned number = 0;
+    for (std::size_t i = at + 2; i < at + 5; i++) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return false;
+        number = number * 16 + static_cast<unsigned>(digit);
+    }
+    value = static_cast<std::uint8_t>(number);
+    return number <= 0xFF;
+}
+
+} // namespace
+
+// A data line: at the start of a line a tab, .DATA.B, a tab, eight
+// constants, a tab, "; " and the header up to its CR LF (or the end
+// marker). A quoted row of the font may hold the same text further in.
+std::vector<ank8h_block> blocks_of_ank8h(std::string_view output)
+{
+    std::vector<ank8h_block> blocks;
+    constexpr std::string_view directive = "\t.DATA.B\t";
+    for (std::size_t at = output.find(directive); at != std::string_view::npos; at = output.find(directive, at + 1)) {
+        if (at != 0 && output[at - 1] != '\n')
+            continue;
+        std::size_t p = at + directive.size();
+        ank8h_block block;
+        bool whole = true;
+        for (std::size_t i = 0; i < block.rows.size() && whole; i++, p += 6)
+            whole = data_byte(output, p, block.rows[i]) && p + 5 < output.size() && output[p + 5] == (i < 7 ? ',' : '\t');
+        if (!whole || output.substr(p, 2) != "; ")
+            continue;
+        std::size_t end = std::min(output.find("\r\n", p), output.size() - 1);
+        block.header = output.substr(p + 2, end - p - 2);
+        blocks.push_back(block);
+    }
+    return blocks;
 }
 
 std::string sjis(std::string_view utf8)

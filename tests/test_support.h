@@ -5,7 +5,9 @@
 
 #include "reference_converter.h"
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,6 +31,25 @@ std::string read_file(const std::filesystem::path &path);
 void write_file(const std::filesystem::path &path, std::string_view bytes);
 // The names in a directory, sorted, without "." and "..".
 std::vector<std::string> list_dir(const std::string &path);
+
+// The font sources that the repository holds (cmake/font_sources.cmake):
+// the sample fonts of examples/ and the fuzz seeds, absolute paths.
+std::vector<std::string> repository_font_sources();
+// Those of them in examples/.
+std::vector<std::string> sample_fonts();
+
+// A glyph block of ANK8H.FNT: the header text in its data line's remark,
+// and the eight bytes of that line, top row first.
+struct ank8h_block {
+    std::string header;
+    std::array<std::uint8_t, 8> rows{};
+    bool operator==(const ank8h_block &) const = default;
+};
+// The blocks of an ANK8H.FNT, one for each line that is a data line.
+std::vector<ank8h_block> blocks_of_ank8h(std::string_view output);
+
+// `word` as one word of a POSIX shell's command line, whatever it holds.
+std::string shell_quoted(std::string_view word);
 
 // UTF-8 text as Shift-JIS (code page 932) bytes.
 std::string sjis(std::string_view utf8);

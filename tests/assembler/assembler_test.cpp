@@ -102,15 +102,6 @@ void expect_assembled_to_row_bytes(const recipe &r, const std::string &font_name
     EXPECT_TRUE(actual == expected) << first_difference(actual, expected);
 }
 
-std::vector<std::string> sample_fonts()
-{
-    std::vector<std::string> paths;
-    for (const auto &entry : std::filesystem::directory_iterator(DOTASM_SOURCE_DIR "/examples"))
-        if (entry.path().extension() == ".txt")
-            paths.push_back(entry.path().string());
-    return paths;
-}
-
 class Recipe : public testing::TestWithParam<recipe> {};
 
 TEST_P(Recipe, AssemblesEveryGlyphToItsRowBytes)
@@ -147,15 +138,18 @@ std::set<std::string> trimmed_lines(const std::string &text)
     return lines;
 }
 
-std::string rendered_man_page()
+// The man page as groff renders it for a terminal, empty where it fails.
+std::string rendered_man_page(const std::string &groff)
 {
     std::string page;
-    FILE *groff = popen("groff -man -Tascii -P-cbou " DOTASM_SOURCE_DIR "/src/dotasm.1 2>/dev/null", "r");
+    const std::string command = shell_quoted(groff) + " -man -Tascii -P-cbou " +
+                                shell_quoted(DOTASM_SOURCE_DIR "/src/dotasm.1") + " 2>/dev/null";
+    FILE *rendering = popen(command.c_str(), "r");
     char buf[4096];
-    for (std::size_t n; groff && (n = fread(buf, 1, sizeof buf, groff)) > 0;)
+    for (std::size_t n; rendering && (n = fread(buf, 1, sizeof buf, rendering)) > 0;)
         page.append(buf, n);
-    if (groff)
-        pclose(groff);
+    if (rendering && pclose(rendering) != 0)
+        page.clear();
     return page;
 }
 
@@ -180,9 +174,11 @@ TEST(Documentation, DocumentedRecipesAreTheTestedOnes)
     std::string recipes_page = read_file(DOTASM_SOURCE_DIR "/examples/recipes/README.md");
     std::string makefile = read_file(DOTASM_SOURCE_DIR "/examples/recipes/Makefile");
     std::string cmake_project = read_file(DOTASM_SOURCE_DIR "/examples/recipes/CMakeLists.txt");
-    std::string man_page = rendered_man_page();
-    if (man_page.empty())
-        GTEST_SKIP() << "groff cannot render the man page";
+    const std::string groff = GROFF_PROGRAM;
+    if (groff.empty())
+        GTEST_SKIP() << "groff is not installed";
+    std::string man_page = rendered_man_page(groff);
+    ASSERT_NE(man_page, "") << groff << " cannot render the man page";
     std::set<std::string> readme_lines = trimmed_lines(readme), man_lines = trimmed_lines(man_page);
     for (const recipe &r : recipes)
         for (const std::string &command : trimmed_lines(r.commands)) {

@@ -10,8 +10,7 @@
 set -eu
 tool=$1 dotasm=$2 tools=$3 source=$4 dotfont=$5
 recipes=$source/examples/recipes
-set -- "$source"/examples/*.txt
-font=$1
+font=$source/examples/ascii_kana8x8.txt
 # The commands as the files document them, with the built dotasm, dotfont
 # and the H8 tools found first on PATH; without dotfont, the rest of PATH
 # has none.

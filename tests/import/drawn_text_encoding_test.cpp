@@ -131,10 +131,10 @@ TEST(DrawnTextEncoding, GlyphsAfterTheCtrlZOfJoinedFontsAreWarnedAbout)
         for (std::size_t i = 0; i < c.files.size(); i++) {
             std::string name = "part " + std::to_string(i) + ".txt";
             write_file(dir.in_work(name), c.files[i]);
-            command += " '" + name + "'";
+            command += " " + shell_quoted(name);
             apart.push_back(name);
         }
-        program_run run = run_program(dir, "/bin/sh", {"-c", command + " | '" DOTFONT_BINARY "' import - -o m.txt"});
+        program_run run = run_program(dir, "/bin/sh", {"-c", command + " | " + shell_quoted(DOTFONT_BINARY) + " import - -o m.txt"});
         EXPECT_EQ(run.errors, c.errors) << c.what;
         EXPECT_EQ(run.status, c.errors.empty() ? 0 : 1) << c.what;
         EXPECT_EQ(read_file(dir.in_work("m.txt")), ascii_imported) << c.what; // the glyphs dotasm writes

@@ -120,8 +120,8 @@ TEST(ImportRun, EitherFixThatCheckGivesForAUtf8FileWorks)
     write_file(dir.in_work("font-iconv.txt"), sjis(utf8));
     ASSERT_EQ(run_program(dir, DOTASM_BINARY, {"font-iconv.txt"}).status, 0);
     EXPECT_EQ(imported, read_file(dir.in_work("ANK8H.FNT")));
-    std::vector<ank_glyph> drawn = {{":41", {0x1C, 0x22, 0x22, 0x22, 0x3E, 0x22, 0x22, 0x00}}};
-    EXPECT_EQ(ank_glyphs(imported), drawn);
+    std::vector<ank8h_block> drawn = {{":41", {0x1C, 0x22, 0x22, 0x22, 0x3E, 0x22, 0x22, 0x00}}};
+    EXPECT_EQ(blocks_of_ank8h(imported), drawn);
 }
 
 TEST(ImportRun, CodesKanaAndMissingOptionsChooseTheGlyphs)

@@ -43,25 +43,7 @@ program_run run_dotfont(const scratch_dir &dir, const std::vector<std::string> &
     return run_program(dir, DOTFONT_BINARY, words);
 }
 
-std::vector<ank_glyph> ank_glyphs(const std::string &ank8h)
-{
-    std::vector<ank_glyph> glyphs;
-    const std::string directive = "\t.DATA.B\t";
-    for (std::size_t at = ank8h.find(directive); at != std::string::npos; at = ank8h.find(directive, at + 1)) {
-        ank_glyph glyph;
-        std::size_t p = at + directive.size();
-        for (auto &row : glyph.rows) {
-            row = static_cast<std::uint8_t>(std::strtoul(ank8h.substr(p + 3, 2).c_str(), nullptr, 16));
-            p += 6; // "H'0XX,"
-        }
-        std::size_t header = ank8h.find("\t; ", p - 1) + 3;
-        glyph.header = ank8h.substr(header, ank8h.find("\r\n", header) - header);
-        glyphs.push_back(glyph);
-    }
-    return glyphs;
-}
-
-std::vector<ank_glyph> import_and_assemble(const std::string &source, const std::vector<std::string> &options,
+std::vector<ank8h_block> import_and_assemble(const std::string &source, const std::vector<std::string> &options,
                                            program_run &import)
 {
     scratch_dir dir;
@@ -70,7 +52,7 @@ std::vector<ank_glyph> import_and_assemble(const std::string &source, const std:
     import = run_dotfont(dir, args);
     program_run assemble = run_program(dir, DOTASM_BINARY, {"font.txt"});
     EXPECT_EQ(assemble.status, 0) << source;
-    return ank_glyphs(read_file(dir.in_work("ANK8H.FNT")));
+    return blocks_of_ank8h(read_file(dir.in_work("ANK8H.FNT")));
 }
 
 std::string header_of(int code)

@@ -21,18 +21,10 @@ program_run run_program(const scratch_dir &dir, const char *binary, const std::v
 
 program_run run_dotfont(const scratch_dir &dir, const std::vector<std::string> &args);
 
-// The glyphs of an ANK8H.FNT: each .DATA.B line's header and eight bytes.
-struct ank_glyph {
-    std::string header;
-    std::array<std::uint8_t, 8> rows{};
-    bool operator==(const ank_glyph &) const = default;
-};
-std::vector<ank_glyph> ank_glyphs(const std::string &ank8h);
-
 // Imports `source` with `options` to font.txt in a fresh directory, runs
-// dotasm on it there, and returns ANK8H.FNT's glyphs; the import's run in
+// dotasm on it there, and returns the blocks of ANK8H.FNT; the import's run in
 // `import`.
-std::vector<ank_glyph> import_and_assemble(const std::string &source, const std::vector<std::string> &options,
+std::vector<ank8h_block> import_and_assemble(const std::string &source, const std::vector<std::string> &options,
                                            program_run &import);
 
 // A row byte of a file that stores the leftmost dot in the most significant

@@ -33,9 +33,9 @@ enum class font_codes { unicode, byte_codes };
 // What ANK8H.FNT should hold for the ANK set: the font's glyph of each
 // character (of each code, for a font of byte codes), a blank one for a
 // character it lacks.
-std::vector<ank_glyph> expected_ank(const glyph_table &font, font_codes codes = font_codes::unicode)
+std::vector<ank8h_block> expected_ank(const glyph_table &font, font_codes codes = font_codes::unicode)
 {
-    std::vector<ank_glyph> glyphs;
+    std::vector<ank8h_block> glyphs;
     for (auto [code, character] : ank_characters()) {
         auto found = font.find(codes == font_codes::unicode ? character : static_cast<std::uint32_t>(code));
         glyphs.push_back({header_of(code), found == font.end() ? std::array<std::uint8_t, 8>{} : found->second});
@@ -105,7 +105,7 @@ glyph_table bdf_glyphs(const std::string &bdf, int raise = 0, bool crop = false)
 
 glyph_table pcf_glyphs(const std::string &pcf, int raise = 0, bool crop = false)
 {
-    return bdf_glyphs(shell("pcf2bdf " + pcf), raise, crop);
+    return bdf_glyphs(shell("pcf2bdf " + shell_quoted(pcf)), raise, crop);
 }
 
 // A PSF 1 font of 8x8 glyphs: its bitmaps from the file, its characters
@@ -113,7 +113,7 @@ glyph_table pcf_glyphs(const std::string &pcf, int raise = 0, bool crop = false)
 glyph_table psf1_glyphs(const std::string &psf)
 {
     glyph_table glyphs;
-    std::istringstream table(shell("psfgettable " + psf));
+    std::istringstream table(shell("psfgettable " + shell_quoted(psf)));
     std::string line;
     std::string bytes = read_file(psf);
     while (std::getline(table, line)) {
@@ -136,10 +136,10 @@ glyph_table psf1_glyphs(const std::string &psf)
 }
 
 void expect_imported(const std::string &font, const std::vector<std::string> &options,
-                     const std::vector<ank_glyph> &expected)
+                     const std::vector<ank8h_block> &expected)
 {
     program_run import;
-    std::vector<ank_glyph> got = import_and_assemble(font, options, import);
+    std::vector<ank8h_block> got = import_and_assemble(font, options, import);
     EXPECT_LE(import.status, 1) << font << ": " << import.errors;
     ASSERT_EQ(got.size(), expected.size()) << font;
     for (std::size_t i = 0; i < got.size(); i++)
@@ -169,13 +169,13 @@ TEST(RealFonts, JisX0201PcfAndBdfAreReadByByteCodes)
     for (const auto &[name, raise] : fonts) {
         scratch_dir dir;
         std::string pcf = misc_fonts + name + ".pcf.gz", bdf = dir.in_work("font.bdf");
-        shell("pcf2bdf -o '" + bdf + "' '" + pcf + "'");
+        shell("pcf2bdf -o " + shell_quoted(bdf) + " " + shell_quoted(pcf));
         glyph_table glyphs = bdf_glyphs(read_file(bdf), raise, true);
         ASSERT_NE(glyphs[0xB1], (std::array<std::uint8_t, 8>{})) << name; // 'ｱ' has dots in the cell
-        std::vector<ank_glyph> expected = expected_ank(glyphs, font_codes::byte_codes);
+        std::vector<ank8h_block> expected = expected_ank(glyphs, font_codes::byte_codes);
         for (const std::string &font : {pcf, bdf}) {
             program_run import;
-            std::vector<ank_glyph> got = import_and_assemble(font, {"--offset=0,-" + std::to_string(raise), "--crop"},
+            std::vector<ank8h_block> got = import_and_assemble(font, {"--offset=0,-" + std::to_string(raise), "--crop"},
                                                              import);
             EXPECT_EQ(import.status, 0) << font << ": " << import.errors; // every ANK code is there
             EXPECT_EQ(got, expected) << font;
@@ -251,9 +251,10 @@ TEST(RealFonts, BdfThroughFreetypeAndItsPsfFromBdf2psfAgree)
     for (const char *name : {"clR8x8", "5x8", "clR6x6"}) {
         scratch_dir dir;
         std::string bdf = dir.in_work("font.bdf"), psf = dir.in_work("font.psf");
-        shell("pcf2bdf -o " + bdf + " " + misc_fonts + name + ".pcf.gz");
-        shell(std::string("bdf2psf ") + (name == std::string("clR8x8") ? "" : "--fb ") + bdf + " /usr/share/bdf2psf/standard.equivalents /usr/share/bdf2psf/ascii.set 256 " + psf);
-        std::vector<ank_glyph> expected = expected_ank(bdf_glyphs(read_file(bdf)));
+        shell("pcf2bdf -o " + shell_quoted(bdf) + " " + shell_quoted(misc_fonts + name + ".pcf.gz"));
+        shell(std::string("bdf2psf ") + (name == std::string("clR8x8") ? "" : "--fb ") + shell_quoted(bdf) +
+              " /usr/share/bdf2psf/standard.equivalents /usr/share/bdf2psf/ascii.set 256 " + shell_quoted(psf));
+        std::vector<ank8h_block> expected = expected_ank(bdf_glyphs(read_file(bdf)));
         expect_imported(bdf, {}, expected);
         ASSERT_EQ(read_file(psf).substr(0, 2), name == std::string("clR8x8") ? "\x36\x04" : "\x72\xB5");
         expect_imported(psf, {}, expected);
@@ -274,11 +275,11 @@ TEST(RealFonts, MisakiFullWidthKatakanaAreTheSampleKatakana)
     EXPECT_EQ(from_header(run.output, ":A1\r\n"), from_header(sample, ":A1\r\n"));
 
     program_run import;
-    std::vector<ank_glyph> got =
+    std::vector<ank8h_block> got =
         import_and_assemble("/usr/share/fonts/truetype/misaki/misaki_gothic.ttf", {"--kana=full"}, import);
     write_file(dir.in_work("font.txt"), sample);
     ASSERT_EQ(run_program(dir, DOTASM_BINARY, {"font.txt"}).status, 0);
-    std::vector<ank_glyph> sample_glyphs = ank_glyphs(read_file(dir.in_work("ANK8H.FNT")));
+    std::vector<ank8h_block> sample_glyphs = blocks_of_ank8h(read_file(dir.in_work("ANK8H.FNT")));
     ASSERT_EQ(got.size(), 158u);
     ASSERT_EQ(sample_glyphs.size(), 158u);
     EXPECT_TRUE(std::equal(got.begin() + 95, got.end(), sample_glyphs.begin() + 95));
