@@ -34,7 +34,7 @@ summary() {
     failed=1
     # The tests that ctest names as failed, if it got that far.
     local tests
-    tests=$(sed -n 's/^ *[0-9]* - \(.*\) (\(Failed\|Timeout\|Not Run\|SEGFAULT\|Subprocess aborted\|Exception\).*$/\1/p' \
+    tests=$(sed -n 's/^[[:space:]]*[0-9]\+ - \(.*\) (\(Failed\|Timeout\|Not Run\|SEGFAULT\|Subprocess aborted\|Exception\).*$/\1/p' \
       "$logs/$running.log" 2>/dev/null | tr '\n' ' ')
     [ -z "$tests" ] || problem="tests failed: ${tests% }"
     echo "failed: $running, ${problem:-exit status $status} (log: $logs/$running.log)"
@@ -44,8 +44,8 @@ summary() {
   exit "$status"
 }
 trap summary EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'problem=interrupted; exit 130' INT
+trap 'problem=terminated; exit 143' TERM
 
 # What the suites need beyond git, g++ and cmake: installed here when this
 # runs as root with apt-get, otherwise named in the one line to run.
@@ -105,7 +105,7 @@ run_suite() {
   mkdir -p "$logs"
   "suite_$1" 2>&1 | tee "$logs/$1.log"
   local skipped
-  skipped=$(sed -n 's/^ *[0-9]* - \(.*\) (Skipped)$/\1/p' "$logs/$1.log" | tr '\n' ' ')
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]\+ - \(.*\) (Skipped)$/\1/p' "$logs/$1.log" | tr '\n' ' ')
   if [ -n "$skipped" ]; then
     problem="tests skipped: ${skipped% }"
     exit 1

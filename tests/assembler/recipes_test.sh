@@ -16,9 +16,17 @@ font=$source/examples/ascii_kana8x8.txt
 # has none.
 plain_path=$(dirname "$dotasm"):$tools:$PATH
 PATH=$(dirname "$dotfont"):$plain_path
-work=$(mktemp -d)
+# make takes no file name with a blank in it: its recipe runs where the
+# path holds none, on a copy of the font there. CMake's takes any path.
+parent=${TMPDIR:-/tmp}
+if [ "$tool" = make ]; then
+  case $parent in *[[:space:]]*) parent=/tmp ;; esac
+fi
+work=$(mktemp -d "$parent/recipes.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+cp "$font" font.txt
+font=$work/font.txt
 # The sample saved in UTF-8, as editors do: dotasm converts it to blank
 # glyphs without a word.
 iconv -f CP932 -t UTF-8 "$font" > utf8.txt
