@@ -128,32 +128,28 @@ suite_sanitize() {
 }
 
 # Runs fuzz target TARGET for half of FUZZ_SECONDS on a fresh corpus of
-# SEED..., with the libFuzzer options OPTION... before them.
+# SEED..., inputs up to MAX_LEN bytes, no allocation over MALLOC_LIMIT_MB.
 fuzz() {
-  local target=$1 options=()
-  shift
-  while [ "$1" != -- ]; do
-    options+=("$1")
-    shift
-  done
-  shift
+  local target=$1 max_len=$2 malloc_limit_mb=$3
+  shift 3
   local dir=build-sanitize/fuzz-run/$target
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/artifacts"
   cp "$@" "$dir/corpus"
-  "build-sanitize/fuzz/$target" -max_total_time=$(((${FUZZ_SECONDS:-60} + 1) / 2)) "${options[@]}" \
-    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus"
+  "build-sanitize/fuzz/$target" -max_total_time=$(((${FUZZ_SECONDS:-60} + 1) / 2)) -max_len="$max_len" \
+    -malloc_limit_mb="$malloc_limit_mb" -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus"
 }
 
 suite_fuzz() {
   local seeds=()
   mapfile -t seeds <build-sanitize/font_sources.list
-  fuzz fuzz_conversion -max_len=4096 -- "${seeds[@]}"
-  fuzz fuzz_reading_paths -max_len=4096 -- "${seeds[@]}"
-  fuzz fuzz_check -max_len=4096 -- "${seeds[@]}"
-  # Whole fonts are larger than a line: a longer limit, and a bound on any
-  # one allocation, which a hostile header must not reach.
-  fuzz fuzz_import -max_len=16384 -malloc_limit_mb=256 -- fuzz/seeds_import/*
+  # libFuzzer's own bound on an allocation, its limit on memory.
+  fuzz fuzz_conversion 4096 2048 "${seeds[@]}"
+  fuzz fuzz_reading_paths 4096 2048 "${seeds[@]}"
+  fuzz fuzz_check 4096 2048 "${seeds[@]}"
+  # Whole fonts are larger than a line: a longer limit, and a lower bound on
+  # any one allocation, which a hostile header must not reach.
+  fuzz fuzz_import 16384 256 fuzz/seeds_import/*
 }
 
 suite_windows() {
