@@ -15,6 +15,9 @@ PATH=$(dirname "$dotfont"):$PATH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# make takes no file name with a blank in it: the recipes get a copy of the
+# font here, by a name relative to the folder they run in.
+cp "$font" font.txt
 
 fail() {
   echo "FAILED: $*"
@@ -31,16 +34,16 @@ section_of() { # object objcopy section
 # warns, and nothing is built.
 sed '2s/^\x81\x40/ /' "$font" > warned.txt
 
-make -f "$recipes/export-c.mk" FONT="$font" >make.log 2>&1 || { cat make.log; fail "export-c.mk"; }
+make -f "$recipes/export-c.mk" FONT=font.txt >make.log 2>&1 || { cat make.log; fail "export-c.mk"; }
 section_of out/ank_font.o objcopy .rodata
-if make -f "$recipes/export-c.mk" FONT="$work/warned.txt" OUT=warned >make.log 2>&1; then
+if make -f "$recipes/export-c.mk" FONT=warned.txt OUT=warned >make.log 2>&1; then
   fail "export-c.mk built a font that check warns about"
 fi
 test ! -e warned/ank_font.h || fail "a stopped build left warned/ank_font.h"
 
 for tools in sh-elf h8300-hms; do
   rm -rf out
-  make -f "$recipes/export-gas.mk" FONT="$font" AS=$tools-as >make.log 2>&1 || { cat make.log; fail "export-gas.mk with $tools-as"; }
+  make -f "$recipes/export-gas.mk" FONT=font.txt AS=$tools-as >make.log 2>&1 || { cat make.log; fail "export-gas.mk with $tools-as"; }
   section_of out/ank_font.o $tools-objcopy .rodata
 done
 echo "export recipes build the font's bytes"

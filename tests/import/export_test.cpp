@@ -400,9 +400,9 @@ TEST(New, WritesTheBlankAnkSetThatDotasmConverts)
         blank.push_back({code, {}});
     EXPECT_EQ(read_file(dir.in_work("font.txt")), write_drawn_font(blank));
     ASSERT_EQ(run_program(dir, DOTASM_BINARY, {"font.txt"}).status, 0);
-    std::vector<ank_glyph> glyphs = ank_glyphs(read_file(dir.in_work("ANK8H.FNT")));
+    std::vector<ank8h_block> glyphs = blocks_of_ank8h(read_file(dir.in_work("ANK8H.FNT")));
     ASSERT_EQ(glyphs.size(), 158u);
-    for (const ank_glyph &glyph : glyphs)
+    for (const ank8h_block &glyph : glyphs)
         EXPECT_EQ(glyph.rows, (std::array<std::uint8_t, 8>{})) << glyph.header;
 }
 
@@ -471,7 +471,7 @@ TEST(Diff, GitShowsAFontChangeAsPictures)
     };
     run_git({"init", "-q"});
     write_file(dir.in_work(".gitattributes"), "*.txt diff=dotfont\n");
-    run_git({"config", "diff.dotfont.textconv", "'" + std::string(DOTFONT_BINARY) + "' show --style=ascii"});
+    run_git({"config", "diff.dotfont.textconv", shell_quoted(DOTFONT_BINARY) + " show --style=ascii"});
     write_file(dir.in_work("font.txt"), write_drawn_font({{0x41, {}}}));
     run_git({"add", "."});
     run_git({"commit", "-q", "-m", "font"});
