@@ -49,8 +49,9 @@ for dependency in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[
   echo >>"$root/var/lib/dpkg/status"
 done
 # dpkg logs into the scratch root, not the system's log; anyone but root
-# may install there.
-dpkg_here=(dpkg --root="$root" --log="$scratch/dpkg.log")
+# may install there. It wants the system's programs (ldconfig) on PATH,
+# which a user's PATH may lack.
+dpkg_here=(env PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$root" --log="$scratch/dpkg.log")
 [ "$(id -u)" -eq 0 ] || dpkg_here+=(--force-not-root)
 strangers=$(dpkg-deb --fsys-tarfile "$deb" | tar -t -v --numeric-owner | awk '$2 != "0/0"')
 [ -z "$strangers" ] || fail "files of the .deb not owned by root: $strangers"
