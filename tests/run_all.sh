@@ -99,15 +99,26 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
+# The tests that only root can run, which skip for anyone else: dotfont
+# run as another user, and a file given a group that the caller is not in.
+need_root=(OutputPolicy.UserWhoIsNotRootReplacesWhatItMayWriteAndKeepsTheGroup
+  OutputPolicy.ReplacedFileKeepsItsGroupAndForRootItsOwner)
+
 # Runs suite NAME, the function of that name, into its log.
 run_suite() {
   running=$1
   mkdir -p "$logs"
   "suite_$1" 2>&1 | tee "$logs/$1.log"
-  local skipped
-  skipped=$(sed -n 's/^[[:space:]]*[0-9]\+ - \(.*\) (Skipped)$/\1/p' "$logs/$1.log" | tr '\n' ' ')
-  if [ -n "$skipped" ]; then
-    problem="tests skipped: ${skipped% }"
+  local skipped=() name
+  while IFS= read -r name; do
+    if [ "$(id -u)" -ne 0 ] && [[ " ${need_root[*]} " == *" $name "* ]]; then
+      echo "skipped, as it needs root: $name"
+    else
+      skipped+=("$name")
+    fi
+  done < <(sed -n 's/^[[:space:]]*[0-9]\+ - \(.*\) (Skipped)$/\1/p' "$logs/$1.log")
+  if [ ${#skipped[@]} -gt 0 ]; then
+    problem="tests skipped: ${skipped[*]}"
     exit 1
   fi
   running=

@@ -47,8 +47,8 @@ struct made_locales {
     bool made = false;
     made_locales()
     {
-        std::string command = "localedef --no-warnings=ascii -i ja_JP -f SHIFT_JIS '" + dir.in_work("ja_JP.SJIS") +
-                              "' && localedef -i ja_JP -f EUC-JP '" + dir.in_work("ja_JP.EUC-JP") + "'";
+        std::string command = "localedef --no-warnings=ascii -i ja_JP -f SHIFT_JIS " + shell_quoted(dir.in_work("ja_JP.SJIS")) +
+                              " && localedef -i ja_JP -f EUC-JP " + shell_quoted(dir.in_work("ja_JP.EUC-JP"));
         made = std::system(command.c_str()) == 0;
     }
     std::string locpath() const { return "LOCPATH=" + dir.work(); }
@@ -418,7 +418,7 @@ TEST(DiagnosticColumns, VimLandsOnTheCharacterAtFault)
             continue;
         }
         editors++;
-        std::string command = "cd '" + dir.work() + "' && " + editor + " -u NONE -i NONE -N -es --cmd 'set encoding=utf-8'";
+        std::string command = "cd " + shell_quoted(dir.work()) + " && " + editor + " -u NONE -i NONE -N -es --cmd 'set encoding=utf-8'";
         for (const std::string &setting : settings)
             command += " -c '" + setting + "'";
         command += " -c 'cfile errors.txt' -S landed.vim </dev/null >editor.out 2>&1";
@@ -488,7 +488,7 @@ TEST(DiagnosticColumns, VsCodeMatcherTakesEveryDiagnostic)
                "    taken.push([m[pattern.file], m[pattern.line], m[pattern.severity], m[pattern.code]].join(' '));\n"
                "}\n"
                "fs.writeFileSync('taken.txt', taken.join('\\n') + '\\n');\n");
-    std::string command = "cd '" + dir.work() + "' && node match.js >node.out 2>&1";
+    std::string command = "cd " + shell_quoted(dir.work()) + " && node match.js >node.out 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir.in_work("node.out"));
     std::string expected;
     for (std::size_t at = 0; (at = report.find("font.txt:", at)) != std::string::npos; at++) {

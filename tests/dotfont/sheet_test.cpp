@@ -281,9 +281,6 @@ TEST(Sheet, TallestSheetsAreMeasuredAndTheScaleThatFitsFound)
 // makes a band of many pixels.
 TEST(Sheet, OutOfMemoryNamesASmallerScale)
 {
-#ifdef DOTASM_SANITIZE
-    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
-#endif
     scratch_dir dir;
     write_file(dir.in_work("font.txt"), framing_font());
     const std::string text(60'000, 'A');

@@ -271,10 +271,10 @@ TEST(ImportRun, BdfGlyphWithoutBitmapIsBlank)
     scratch_dir dir;
     write_file(dir.in_work("font.bdf"), bdf);
     program_run import;
-    std::vector<ank_glyph> glyphs = import_and_assemble(dir.in_work("font.bdf"), {"--codes=41-42"}, import);
+    std::vector<ank8h_block> glyphs = import_and_assemble(dir.in_work("font.bdf"), {"--codes=41-42"}, import);
     EXPECT_EQ(import.status, 0) << import.errors;
     EXPECT_EQ(import.errors, "");
-    const std::vector<ank_glyph> expected = {{":41", {}}, {":42", {0x0F, 0x11, 0x11, 0x0F, 0x11, 0x11, 0x0F, 0x00}}};
+    const std::vector<ank8h_block> expected = {{":41", {}}, {":42", {0x0F, 0x11, 0x11, 0x0F, 0x11, 0x11, 0x0F, 0x00}}};
     EXPECT_EQ(glyphs, expected);
 }
 
