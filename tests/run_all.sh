@@ -161,6 +161,8 @@ suite_fuzz() {
   # Whole fonts are larger than a line: a longer limit, and a lower bound on
   # any one allocation, which a hostile header must not reach.
   fuzz fuzz_import 16384 256 fuzz/seeds_import/*
+  # dotfont edit's request handler, on the requests of fuzz/seeds_edit.
+  fuzz fuzz_edit_requests 4096 2048 fuzz/seeds_edit/*
 }
 
 suite_windows() {
