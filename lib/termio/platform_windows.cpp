@@ -516,16 +516,20 @@ std::wstring full_name(const char *path)
 bool platform_replace(const char *temporary, const char *path)
 {
     std::wstring wide_path = full_name(path), wide_temporary = full_name(temporary);
-    bool exists = GetFileAttributesW(wide_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    DWORD found = GetFileAttributesW(wide_path.c_str());
+    // Wine's ReplaceFileW takes a directory for a file to replace, and
+    // reports success: a directory is refused here as rename refuses it.
+    if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
+        return false;
+    }
+    bool exists = found != INVALID_FILE_ATTRIBUTES;
     if (exists ? ReplaceFileW(wide_path.c_str(), wide_temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                               nullptr, nullptr)
                : MoveFileExW(wide_temporary.c_str(), wide_path.c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     DWORD failure = GetLastError();
-    DWORD attributes = GetFileAttributesW(wide_path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        errno = EISDIR;
-    else if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
+    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
         errno = ENOENT;
     else if (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION ||
              failure == ERROR_UNABLE_TO_REMOVE_REPLACED)
