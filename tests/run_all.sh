@@ -60,9 +60,9 @@ packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 tm
 # The aarch64 build, and qemu-user to run it.
 packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 # dotfont's text under locales that the tests make (localedef's sources),
-# Vim and Neovim to land on its diagnostics, and node, the JavaScript
-# engine of VS Code, to read the problem matcher of dotfont.1.
-packages+=(locales vim neovim nodejs)
+# Vim and Neovim to land on its diagnostics (and Node.js, below, the
+# JavaScript engine of VS Code, to read the problem matcher of dotfont.1).
+packages+=(locales vim neovim)
 # The packages: Debian's package checker, and unzip for the Windows one.
 packages+=(lintian unzip)
 # dotfont import: the libraries it reads fonts with, the real fonts that its
@@ -75,7 +75,11 @@ packages+=(libfreetype-dev zlib1g-dev console-setup-linux console-data xfonts-ba
 packages+=(xfonts-utils binutils-h8300-hms)
 # dotfont edit: its HTTP and JSON libraries, and the browser its tests
 # drive (through playwright-core, which the test installs with npm).
-packages+=(libcpp-httplib-dev nlohmann-json3-dev chromium nodejs npm)
+packages+=(libcpp-httplib-dev nlohmann-json3-dev chromium)
+# Node.js and npm from Debian where there are none: a Node.js of another
+# packager (NodeSource's brings its own npm) conflicts with Debian's npm.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 # The same command runs here as root and is shown otherwise: a fresh Debian
 # has no sudo, and without --no-install-recommends apt-get would install
 # several times as much.
