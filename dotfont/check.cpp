@@ -5,6 +5,7 @@
 #include "exit_status.h"
 #include "font_checks.h"
 #include "options.h"
+#include "platform.h"
 #include "source_file.h"
 #include "subcommands.h"
 #include "text_output.h"
@@ -166,7 +167,7 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     int read_errno = errno;
     close_source_file(source.in, fd);
     if (got == read_result::read_error) {
-        file_error(err, path, std::strerror(read_errno));
+        file_error(err, path, platform_error_text(read_errno));
         gone = reader_gone(err);
         return exit_trouble;
     }

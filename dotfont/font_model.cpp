@@ -3,6 +3,7 @@
 #include "font_model.h"
 
 #include "font_source.h"
+#include "platform.h"
 #include "source_file.h"
 
 #include <cerrno>
@@ -40,7 +41,7 @@ bool load_font_model(const std::string &path, font_model &model, std::string &er
     int read_errno = errno;
     close_source_file(source.in, fd);
     if (!read)
-        error = std::strerror(read_errno);
+        error = platform_error_text(read_errno);
     return read;
 }
 

@@ -26,7 +26,7 @@ source_status read_all(int fd, std::string &bytes, std::string &error)
 {
     whole_read got = read_whole(fd, bytes, import_size_limit);
     if (got == whole_read::failed)
-        error = std::strerror(errno);
+        error = platform_error_text(errno);
     else if (got == whole_read::too_large)
         error = "larger than " + std::to_string(import_size_limit >> 20) + " MiB, more than a font of 8x8 dots";
     return got == whole_read::read ? source_status::read

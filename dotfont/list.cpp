@@ -4,6 +4,7 @@
 #include "exit_status.h"
 #include "font_source.h"
 #include "options.h"
+#include "platform.h"
 #include "source_file.h"
 #include "subcommands.h"
 #include "text_output.h"
@@ -65,7 +66,7 @@ int list_font(const std::string &path)
     close_source_file(source.in, fd);
     bool written = text_close(out);
     if (got == read_result::read_error) {
-        file_error(path, std::strerror(read_errno));
+        file_error(path, platform_error_text(read_errno));
         return exit_trouble;
     }
     return written ? exit_clean : exit_trouble;

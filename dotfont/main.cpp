@@ -7,7 +7,9 @@
 #include "subcommands.h"
 #include "usage.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -76,6 +78,24 @@ int run_help(int argc, char **argv)
     return run_subcommand(argv[1], 2, help_argv);
 }
 
+// The command line as the subcommands read it: the platform's way of
+// asking for help as --help, and the wildcards of every operand after the
+// subcommand expanded where the platform leaves that to the program.
+std::vector<std::string> command_words(const std::vector<platform_argument> &arguments)
+{
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < arguments.size(); i++) {
+        const std::string &word = arguments[i].path;
+        if (platform_is_help_request(word))
+            words.push_back("--help");
+        else if (i >= 2 && !word.starts_with('-'))
+            std::ranges::copy(platform_expand_wildcards(word), std::back_inserter(words));
+        else
+            words.push_back(word);
+    }
+    return words;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,12 +105,12 @@ int main(int argc, char **argv)
     // The arguments as the platform layer gives them: on Windows from the
     // wide command line as UTF-8, which holds any file name and text where
     // argv holds only the ANSI code page.
-    std::vector<platform_argument> arguments = platform_arguments(argc, argv);
+    std::vector<std::string> words = command_words(platform_arguments(argc, argv));
     std::vector<char *> utf8_argv;
-    for (platform_argument &argument : arguments)
-        utf8_argv.push_back(argument.path.data());
+    for (std::string &word : words)
+        utf8_argv.push_back(word.data());
     utf8_argv.push_back(nullptr);
-    argc = static_cast<int>(arguments.size());
+    argc = static_cast<int>(words.size());
     argv = utf8_argv.data();
     if (argc < 2)
         return usage_error({}, "a subcommand is needed: dotfont SUBCOMMAND [options] FILE...");

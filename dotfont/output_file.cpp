@@ -15,7 +15,7 @@ constexpr int standard_input = 0, standard_output = 1;
 
 bool fail(std::string &error, int errno_value)
 {
-    error = std::strerror(errno_value);
+    error = platform_error_text(errno_value);
     return false;
 }
 

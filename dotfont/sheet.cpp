@@ -152,7 +152,7 @@ bool read_font(const std::string &path, sheet_font &font, std::string &error)
     int read_errno = errno;
     close_source_file(source.in, fd);
     if (got == read_result::read_error) {
-        error = std::strerror(read_errno);
+        error = platform_error_text(read_errno);
         return false;
     }
     take_end(font, checker, source, line);

@@ -15,7 +15,7 @@ int open_source_file(const std::string &path, std::string &error)
     errno = 0;
     int fd = platform_open_font_source(path.c_str());
     if (fd < 0)
-        error = std::strerror(errno != 0 ? errno : EISDIR); // a directory opens, then is refused
+        error = platform_error_text(errno != 0 ? errno : EISDIR); // a directory opens, then is refused
     return fd;
 }
 

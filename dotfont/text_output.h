@@ -2,8 +2,8 @@
 // dotfont's standard output and standard error: Shift-JIS text, converted
 // into the character set of the user's locale on a terminal and redirected
 // alike (UTF-8 under a UTF-8 locale), and unchanged under a Shift-JIS locale
-// or the C locale; line ends are the system's own. Buffered, except on a
-// terminal.
+// or the C locale; on Windows shown as is on a console and redirected in the
+// console's code page with CR LF line ends. Buffered, except on a terminal.
 #pragma once
 
 #include "console.h"

@@ -4,6 +4,7 @@
 // and the command line's bytes can carry.
 #include "reference_converter.h"
 #include "test_support.h"
+#include "windows_exe_run.h"
 #include "windows_scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,61 +14,13 @@
 
 namespace {
 
-// The build's path of dotasm.exe as Wine's drive Z: shows the Unix root.
-std::wstring dotasm_exe()
-{
-    std::wstring path = L"Z:";
-    for (const char *p = DOTASM_EXE; *p; p++)
-        path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
-
-struct exe_run {
-    DWORD status = MAXDWORD;
-    std::string console, errors;
-};
-
-HANDLE inheritable(const wchar_t *name, DWORD access, DWORD disposition)
-{
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
-
-// Runs dotasm.exe in the current directory without a console, its standard
-// output and error in files beside ANK8H.FNT. Detached: a process started
-// without a window gets a console host of its own under Wine, which keeps
-// the files open after the run.
+// Runs dotasm.exe with each argument quoted.
 exe_run run_dotasm_exe(const std::vector<std::wstring> &args)
 {
-    exe_run run;
-    HANDLE in = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE out = inheritable(L"console.txt", GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE err = inheritable(L"errors.txt", GENERIC_WRITE, CREATE_ALWAYS);
-    std::wstring command_line = L"\"" + dotasm_exe() + L"\"";
+    std::wstring command_line;
     for (const std::wstring &arg : args)
         command_line += L" \"" + arg + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION child{};
-    bool started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                                  nullptr, &startup, &child);
-    CloseHandle(in);
-    CloseHandle(out);
-    CloseHandle(err);
-    if (!started)
-        return run;
-    WaitForSingleObject(child.hProcess, INFINITE);
-    GetExitCodeProcess(child.hProcess, &run.status);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    run.console = read_file("console.txt");
-    run.errors = read_file("errors.txt");
-    return run;
+    return run_exe(DOTASM_EXE, command_line);
 }
 
 const std::string banner_line = "Font file (8x8) --> ANK8H.FNT (for Assemble)   05.01.13 Quil.\r\n";

@@ -11,6 +11,7 @@
 // Converts code page 932 to the terminal's encoding on its way to `out`.
 struct console_converter {
     void *converter = nullptr; // the iconv descriptor; unused on Windows
+    unsigned code_page = 0;    // Windows: redirected text's code page; 0 on the console itself
     char pending = 0;          // a lead byte whose trail byte has not come yet
     bool has_pending = false;
     bool unicode = false; // into Unicode, which has every character of code page 932
@@ -24,7 +25,9 @@ byte_sink console_sink(console_converter &terminal, int fd);
 // Where dotfont's text goes: through `terminal` into the character set of
 // the user's locale, on a terminal and redirected alike; straight to fd
 // where that character set is Shift-JIS, or the C locale's ASCII, in which
-// the text stays Shift-JIS. On Windows, as console_sink.
+// the text stays Shift-JIS. On Windows, as console_sink on a console, and
+// redirected in the console's code page (UTF-8 under 65001) with CR LF line
+// ends, as Windows programs write text.
 byte_sink locale_sink(console_converter &terminal, int fd);
 
 // Prepares `terminal` to convert into UTF-8 (UTF-16 on Windows) written to

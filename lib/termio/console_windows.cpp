@@ -2,7 +2,8 @@
 // The console on Windows: a console gets the Shift-JIS texts and echoed
 // lines as UTF-16 through WriteConsoleW, so that it shows them whatever its
 // code page; redirected output (a file, a pipe, NUL) gets the bytes as they
-// are. The interface is console.h's, the target UTF-16 instead of UTF-8.
+// are, or, for dotfont's text (locale_sink), the console's code page. The
+// interface is console.h's, the target UTF-16 instead of UTF-8.
 #include "console.h"
 
 #include "platform.h"
@@ -74,9 +75,32 @@ bool write_console(HANDLE console, std::wstring_view text)
     return true;
 }
 
-bool write_out(const console_converter &terminal, std::wstring_view text)
+// Text mode as Windows programs write a file: every LF as CR LF.
+std::wstring with_crlf(std::wstring_view text)
 {
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
+bool write_out(console_converter &terminal, std::wstring_view text)
+{
+    if (terminal.code_page != 0)
+        return sink_write(terminal.out, text_in_code_page(with_crlf(text), terminal.code_page));
     return write_console(reinterpret_cast<HANDLE>(_get_osfhandle(terminal.out.fd)), text);
+}
+
+byte_sink converting_sink(console_converter &terminal)
+{
+    byte_sink converted;
+    converted.kind = sink_kind::converted_console;
+    converted.terminal = &terminal;
+    return converted;
 }
 
 } // namespace
@@ -105,15 +129,26 @@ byte_sink console_sink(console_converter &terminal, int fd)
     byte_sink direct = descriptor_sink(fd);
     if (!platform_is_terminal(fd) || !converter_open(terminal, direct))
         return direct;
-    byte_sink converted;
-    converted.kind = sink_kind::converted_console;
-    converted.terminal = &terminal;
-    return converted;
+    return converting_sink(terminal);
 }
 
+UINT redirected_text_code_page()
+{
+    UINT console = GetConsoleOutputCP();
+    return console != 0 ? console : GetOEMCP();
+}
+
+// dotfont's text: on a console as console_sink gives it; redirected, in
+// redirected_text_code_page() with CR LF line ends, a file name (written
+// verbatim, in UTF-8) included.
 byte_sink locale_sink(console_converter &terminal, int fd)
 {
-    return console_sink(terminal, fd);
+    if (platform_is_terminal(fd))
+        return console_sink(terminal, fd);
+    converter_open(terminal, descriptor_sink(fd));
+    terminal.code_page = redirected_text_code_page();
+    terminal.unicode = terminal.code_page == CP_UTF8;
+    return converting_sink(terminal);
 }
 
 bool converter_open(console_converter &terminal, byte_sink out)

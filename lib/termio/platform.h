@@ -15,7 +15,8 @@ inline constexpr int console_descriptor = 1;
 // device, so that no file opened later becomes the console), a console
 // that goes away does not end the process, and an interrupted run puts a
 // terminal console back to its default colour, if the terminal takes it at
-// once, before it ends by the same signal.
+// once, before it ends by the same signal (on Windows, with the status
+// STATUS_CONTROL_C_EXIT that Windows gives an interrupted program).
 void platform_start();
 
 // A command-line argument: `path` for the file functions below, `shown` for
@@ -30,6 +31,20 @@ struct platform_argument {
 
 // The program's name and its arguments; after platform_start.
 std::vector<platform_argument> platform_arguments(int argc, char **argv);
+
+// A file operand as the program's user meant it: on Windows, where the
+// shell leaves wildcards to the program, the names that match its "*" and
+// "?" in their folder, sorted, or the operand as typed when none match; on
+// POSIX systems, whose shells expand them, the operand alone.
+std::vector<std::string> platform_expand_wildcards(const std::string &operand);
+
+// Whether an argument asks for help in the platform's own way: "/?" on
+// Windows, where it can name no file; never elsewhere.
+bool platform_is_help_request(std::string_view argument);
+
+// The reason for a failure with `errno_value`, as strerror words it; on
+// Windows a file that another program holds open says so.
+std::string platform_error_text(int errno_value);
 
 // Text from the command line, in the character set that the user's
 // locale gives it (on Windows an argument of platform_arguments, which is

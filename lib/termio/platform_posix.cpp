@@ -382,6 +382,21 @@ std::vector<platform_argument> platform_arguments(int argc, char **argv)
     return args;
 }
 
+std::vector<std::string> platform_expand_wildcards(const std::string &operand)
+{
+    return {operand};
+}
+
+bool platform_is_help_request(std::string_view)
+{
+    return false;
+}
+
+std::string platform_error_text(int errno_value)
+{
+    return std::strerror(errno_value);
+}
+
 bool platform_is_special_file(const char *path)
 {
     struct stat st;

@@ -8,6 +8,7 @@
 #include "platform_windows.h"
 #include "text_conversion_windows.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -75,7 +76,10 @@ void restore_console_mode_at_exit()
 }
 
 // Ctrl-C and Ctrl-Break: the colour back to the default and the console's
-// mode as it was, then the system's own handler ends the process.
+// mode as it was, then the end with the status that the system's own
+// handler gives on Windows, so that a script sees the run fail under Wine
+// too, whose handler ends with 0. Terminated at once: the main thread may
+// hold any lock that the exit handlers need.
 BOOL WINAPI on_console_interrupt(DWORD event)
 {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
@@ -86,7 +90,8 @@ BOOL WINAPI on_console_interrupt(DWORD event)
         WriteConsoleW(console, colour_reset.data(), static_cast<DWORD>(colour_reset.size()), &written, nullptr);
         restore_console_mode(console);
     }
-    return FALSE;
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
 }
 
 // The colour escapes of the messages are interpreted by the console itself
@@ -102,7 +107,19 @@ void set_up_console()
     console_mode_before = mode;
     changed_console = handle;
     std::atexit(restore_console_mode_at_exit);
-    SetConsoleCtrlHandler(on_console_interrupt, TRUE);
+}
+
+bool has_wildcard(std::wstring_view name)
+{
+    return name.find_first_of(L"*?") != std::wstring_view::npos;
+}
+
+// The C runtime reports a file that another program holds open, or a part
+// of it locked, as any refusal (EACCES); the system's own code tells it.
+void tell_file_in_use()
+{
+    if (_doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION)
+        errno = EBUSY;
 }
 
 void put_le32(unsigned char *to, DWORD value)
@@ -174,6 +191,7 @@ void platform_start()
         _setmode(fd, _O_BINARY);
     }
     set_up_console();
+    SetConsoleCtrlHandler(on_console_interrupt, TRUE);
 }
 
 // The arguments that the C runtime would give wmain, parsed by the system
@@ -192,6 +210,65 @@ std::vector<platform_argument> platform_arguments(int, char **)
     }
     LocalFree(wide_args);
     return args;
+}
+
+namespace {
+
+// The names in `folder` (with its separator) that `pattern` matches, but
+// "." and "..", each with the folder before it.
+std::vector<std::string> matching_names(const std::wstring &folder, const std::wstring &pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(utf8_of_utf16(folder + std::wstring(name)));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// As Windows lists a folder: the names compared without regard to case.
+bool listed_before(const std::string &a, const std::string &b)
+{
+    std::wstring wide_a = utf16_of_utf8(a), wide_b = utf16_of_utf8(b);
+    int order = CompareStringOrdinal(wide_a.c_str(), static_cast<int>(wide_a.size()), wide_b.c_str(),
+                                     static_cast<int>(wide_b.size()), TRUE);
+    return order == CSTR_LESS_THAN || (order == CSTR_EQUAL && a < b);
+}
+
+} // namespace
+
+// Wildcards in the last part of the path only, as the C runtime's own
+// expansion takes them.
+std::vector<std::string> platform_expand_wildcards(const std::string &operand)
+{
+    std::wstring pattern = utf16_of_utf8(operand);
+    std::size_t separator = pattern.find_last_of(L"\\/:");
+    std::size_t name_start = separator == std::wstring::npos ? 0 : separator + 1;
+    if (!has_wildcard(std::wstring_view(pattern).substr(name_start)) || has_wildcard(pattern.substr(0, name_start)))
+        return {operand};
+    std::vector<std::string> names = matching_names(pattern.substr(0, name_start), pattern);
+    if (names.empty())
+        return {operand};
+    std::sort(names.begin(), names.end(), listed_before);
+    return names;
+}
+
+bool platform_is_help_request(std::string_view argument)
+{
+    return argument == "/?";
+}
+
+std::string platform_error_text(int errno_value)
+{
+    if (errno_value == EBUSY)
+        return "another program has the file open";
+    return std::strerror(errno_value);
 }
 
 namespace {
@@ -285,6 +362,10 @@ int platform_open_font_source(const char *name)
 {
     std::wstring wide_name = utf16_of_utf8(name);
     int fd = _wopen(wide_name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        tell_file_in_use();
+    if (fd < 0 && errno == EINVAL && has_wildcard(wide_name)) // a pattern that matched nothing, as typed
+        errno = ENOENT;
     if (fd < 0 && errno == EACCES) { // how Windows refuses a directory: say what it is, as POSIX systems do
         DWORD attributes = GetFileAttributesW(wide_name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -345,7 +426,10 @@ bool platform_is_same_regular_file(platform_file a, platform_file b)
 int open_or_create(const char *name, bool &existed)
 {
     existed = true;
-    return _wopen(utf16_of_utf8(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    int fd = _wopen(utf16_of_utf8(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        tell_file_in_use();
+    return fd;
 }
 
 namespace {
@@ -382,7 +466,10 @@ bool empty_file(int fd)
 
 long platform_read(int fd, char *to, std::size_t room)
 {
-    return _read(fd, to, clamp_count(room));
+    long n = _read(fd, to, clamp_count(room));
+    if (n < 0)
+        tell_file_in_use();
+    return n;
 }
 
 long platform_write(int fd, const char *from, std::size_t size)
@@ -507,6 +594,19 @@ std::wstring full_name(const char *path)
     return full;
 }
 
+// Whether another program holds `path` open without letting it be
+// replaced: the system refuses a replacement then as any other.
+bool held_open(const std::wstring &path)
+{
+    HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 } // namespace
 
 // An existing file is replaced by ReplaceFileW, which keeps its
@@ -529,10 +629,13 @@ bool platform_replace(const char *temporary, const char *path)
                : MoveFileExW(wide_temporary.c_str(), wide_path.c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     DWORD failure = GetLastError();
+    if ((failure == ERROR_ACCESS_DENIED || failure == ERROR_UNABLE_TO_REMOVE_REPLACED) && held_open(wide_path))
+        failure = ERROR_SHARING_VIOLATION;
     if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
         errno = ENOENT;
-    else if (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION ||
-             failure == ERROR_UNABLE_TO_REMOVE_REPLACED)
+    else if (failure == ERROR_SHARING_VIOLATION || failure == ERROR_LOCK_VIOLATION)
+        errno = EBUSY;
+    else if (failure == ERROR_ACCESS_DENIED || failure == ERROR_UNABLE_TO_REMOVE_REPLACED)
         errno = EACCES;
     else if (failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL)
         errno = ENOSPC;

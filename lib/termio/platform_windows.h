@@ -24,3 +24,7 @@ bool identity_of(HANDLE file, bool wide_id, file_identity &id);
 // lead byte at the very end waits in the console's pending byte, so that a
 // character split between two writes comes out whole.
 std::wstring utf16_of_cp932(console_converter &console, std::string_view cp932);
+
+// The code page in which a Windows program writes redirected text: the
+// console's, or the one a console would get when the process has none.
+UINT redirected_text_code_page();

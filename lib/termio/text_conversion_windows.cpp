@@ -6,7 +6,6 @@
 
 namespace {
 
-
 std::string narrow(std::wstring_view text, UINT code_page)
 {
     if (text.empty())
@@ -21,9 +20,9 @@ std::string narrow(std::wstring_view text, UINT code_page)
     return out;
 }
 
-// Shift-JIS holds no character beyond the Basic Multilingual Plane, and the
-// system would make one "?" of each of its two UTF-16 halves: each pair
-// becomes the one "?" here.
+// The code pages other than UTF-8 hold no character beyond the Basic
+// Multilingual Plane, and the system would make one "?" of each of its two
+// UTF-16 halves: each pair becomes the one "?" here.
 std::wstring one_unit_per_character(std::wstring_view text)
 {
     std::wstring out;
@@ -58,7 +57,12 @@ std::string utf8_of_utf16(std::wstring_view text)
     return narrow(text, CP_UTF8);
 }
 
+std::string text_in_code_page(std::wstring_view text, UINT code_page)
+{
+    return code_page == CP_UTF8 ? narrow(text, CP_UTF8) : narrow(one_unit_per_character(text), code_page);
+}
+
 std::string shift_jis_of(std::wstring_view text)
 {
-    return narrow(one_unit_per_character(text), shift_jis_code_page);
+    return text_in_code_page(text, shift_jis_code_page);
 }

@@ -17,6 +17,10 @@ std::wstring utf16_of_utf8(std::string_view utf8);
 // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf8_of_utf16(std::wstring_view text);
 
+// Text in a code page, one "?" for each character it cannot hold; in UTF-8
+// (CP_UTF8) whole.
+std::string text_in_code_page(std::wstring_view text, UINT code_page);
+
 // Text in Shift-JIS (code page 932), one "?" for each character it cannot
 // hold.
 std::string shift_jis_of(std::wstring_view text);

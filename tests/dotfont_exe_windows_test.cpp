@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// dotfont.exe as a Windows user runs it from cmd: wildcards that the shell
+// leaves to the program, "/?", CR LF line ends in redirected text, and a
+// file that another program holds open.
+#include "test_support.h"
+#include "windows_exe_run.h"
+#include "windows_scratch_dir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+exe_run run_dotfont_exe(std::wstring_view arguments)
+{
+    return run_exe(DOTFONT_EXE, arguments);
+}
+
+// A glyph cut after its first row: check names the file in one warning.
+const std::string cut_glyph = ":41\r\n\x81\x97\r\n";
+
+// The files that check's warnings name, in their order.
+std::vector<std::string> warned_files(const std::string &errors)
+{
+    std::vector<std::string> files;
+    constexpr std::string_view place = ":1:1: warning:";
+    for (std::size_t at = 0, end; (end = errors.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string_view line(errors.data() + at, end - at);
+        if (std::size_t found = line.find(place); found != std::string_view::npos)
+            files.emplace_back(line.substr(0, found));
+    }
+    return files;
+}
+
+struct wildcard_case {
+    const wchar_t *arguments;
+    std::vector<std::string> files;
+};
+
+// Sorted as Windows lists a folder, whatever the case of the names.
+const wildcard_case wildcard_cases[] = {
+    {L"*.txt", {"a.txt", "B.txt", "c.txt"}},
+    {L"?.txt", {"a.txt", "B.txt", "c.txt"}},
+    {L"b*", {"B.txt", "bb.dat"}},
+    {L"c.txt *.dat", {"c.txt", "bb.dat"}},
+    {L"sub\\*.txt", {"sub\\d.txt"}},
+    {L"sub/?.txt", {"sub/d.txt"}},
+    {L"\"a.txt\"", {"a.txt"}},
+};
+
+TEST(DotfontExe, WildcardsNameTheMatchingFilesSorted)
+{
+    windows_scratch_dir dir;
+    std::filesystem::create_directory("sub");
+    for (const char *name : {"c.txt", "a.txt", "B.txt", "bb.dat", "sub/d.txt"})
+        write_file(name, cut_glyph);
+    for (const wildcard_case &c : wildcard_cases) {
+        exe_run run = run_dotfont_exe(std::wstring(L"check ") + c.arguments);
+        EXPECT_EQ(run.status, 1u) << testing::PrintToString(std::wstring(c.arguments));
+        EXPECT_EQ(warned_files(run.errors), c.files) << testing::PrintToString(std::wstring(c.arguments));
+    }
+}
+
+TEST(DotfontExe, PatternThatMatchesNothingStaysAsTyped)
+{
+    windows_scratch_dir dir;
+    write_file("a.txt", cut_glyph);
+    exe_run run = run_dotfont_exe(L"check none*.txt");
+    EXPECT_EQ(run.status, 2u);
+    EXPECT_EQ(run.errors, "dotfont: none*.txt: No such file or directory\r\n");
+}
+
+// dotasm's one argument is the file name as given.
+TEST(DotfontExe, DotasmExeTakesAPatternAsItsName)
+{
+    windows_scratch_dir dir;
+    write_file("a.txt", cut_glyph);
+    exe_run run = run_exe(DOTASM_EXE, L"*.txt");
+    EXPECT_EQ(run.status, 255u);
+    EXPECT_NE(run.console.find("file not found *.txt"), std::string::npos) << run.console;
+}
+
+TEST(DotfontExe, SlashQuestionMarkGivesTheHelp)
+{
+    windows_scratch_dir dir;
+    for (const wchar_t *subcommand : {L"", L"check ", L"show "}) {
+        exe_run help = run_dotfont_exe(std::wstring(subcommand) + L"--help");
+        exe_run slash = run_dotfont_exe(std::wstring(subcommand) + L"/?");
+        EXPECT_EQ(slash.status, 0u);
+        EXPECT_NE(help.console.find("Usage: dotfont"), std::string::npos);
+        EXPECT_EQ(slash.console, help.console);
+        EXPECT_EQ(slash.errors, "");
+    }
+}
+
+// Each line of a redirected text ends with CR LF, and only its line end
+// differs from what dotfont writes on POSIX systems.
+bool ends_every_line_with_crlf(const std::string &text)
+{
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r')
+            return false;
+    return !text.empty() && text.ends_with("\r\n");
+}
+
+TEST(DotfontExe, RedirectedTextEndsLinesWithCrLf)
+{
+    windows_scratch_dir dir;
+    write_file("font.txt", read_file(DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt") + cut_glyph);
+    struct {
+        const wchar_t *arguments;
+        bool on_errors;
+    } cases[] = {{L"list font.txt", false}, {L"show font.txt 41", false}, {L"--help", false},
+                 {L"check font.txt", true}, {L"list", true}};
+    for (const auto &c : cases) {
+        exe_run run = run_dotfont_exe(c.arguments);
+        const std::string &text = c.on_errors ? run.errors : run.console;
+        EXPECT_TRUE(ends_every_line_with_crlf(text)) << testing::PrintToString(std::wstring(c.arguments)) << text;
+        EXPECT_EQ(text.find("\r\r"), std::string::npos);
+    }
+}
+
+// A handle that shares nothing, as an editor or a program that writes the
+// file holds it.
+struct file_held_open {
+    HANDLE handle;
+    explicit file_held_open(const wchar_t *name)
+        : handle(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~file_held_open() { CloseHandle(handle); }
+    file_held_open(const file_held_open &) = delete;
+    file_held_open &operator=(const file_held_open &) = delete;
+};
+
+TEST(DotfontExe, FileThatAnotherProgramHoldsOpenIsNamedSo)
+{
+    windows_scratch_dir dir;
+    write_file("font.txt", cut_glyph);
+    write_file("other.txt", cut_glyph);
+    write_file("out.txt", "kept");
+    {
+        file_held_open input(L"font.txt");
+        ASSERT_NE(input.handle, INVALID_HANDLE_VALUE);
+        exe_run run = run_dotfont_exe(L"check font.txt");
+        EXPECT_EQ(run.status, 2u);
+        EXPECT_EQ(run.errors, "dotfont: font.txt: another program has the file open\r\n");
+    }
+    {
+        file_held_open output(L"out.txt");
+        ASSERT_NE(output.handle, INVALID_HANDLE_VALUE);
+        exe_run run = run_dotfont_exe(L"import other.txt -o out.txt");
+        EXPECT_EQ(run.status, 2u);
+        EXPECT_NE(run.errors.find("dotfont: out.txt: another program has the file open\r\n"), std::string::npos)
+            << run.errors;
+    }
+    EXPECT_EQ(read_file("out.txt"), "kept");
+    std::vector<std::string> left;
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"console.out", "errors.out", "font.txt", "other.txt", "out.txt"}));
+}
+
+} // namespace
