@@ -7,7 +7,6 @@
 #include "platform.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 

@@ -6,9 +6,12 @@
 # them), byte for byte: the sample font, generated fonts, fonts with faults
 # that the check reports, fonts to import (real ones from Debian's
 # packages, drawn ones in other encodings), and wrong command lines.
-# Usage: compare_dotfont_builds.sh REFERENCE_BINARY OTHER_BINARY GENERATE_FONT SAMPLE
+# With crlf, OTHER_BINARY is a Windows build, whose text ends its lines
+# with CR LF: its text is compared as LF text, the files it writes to
+# standard output byte for byte.
+# Usage: compare_dotfont_builds.sh REFERENCE_BINARY OTHER_BINARY GENERATE_FONT SAMPLE [crlf]
 set -euo pipefail
-reference=$1 other=$2 generate_font=$3 sample=$4
+reference=$1 other=$2 generate_font=$3 sample=$4 line_ends=${5:-lf}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -97,7 +100,16 @@ while read -r name args; do
       status=$?
     echo "$status" >"$scratch/$name-$build.status"
   done
-  for part in status out err; do
+  parts="status out err"
+  if [ "$line_ends" = crlf ]; then
+    [[ $name == *-to-standard-output ]] || sed -i 's/\r$//' "$scratch/$name-other.out"
+    sed -i 's/\r$//' "$scratch/$name-other.err"
+    # Its text is in the code page: a UTF-8 line quoted as Shift-JIS holds
+    # bytes that are no character, and code page 932 has no block
+    # elements; the Windows build shows either as "?".
+    [[ $name != check-utf8 && $name != show-blocks ]] || parts=status
+  fi
+  for part in $parts; do
     cmp "$scratch/$name-reference.$part" "$scratch/$name-other.$part" || { echo "$name: $part differs"; exit 1; }
   done
   diff -r "$scratch/$name-reference" "$scratch/$name-other" || { echo "$name: files differ"; exit 1; }

@@ -28,6 +28,7 @@ ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
 
 cmake -B build-wine -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON \
   -DDOTASM_TEST_BINARY="$PWD/build-windows/dotasm-wine" -DDOTFONT_TEST_BINARY="$PWD/build-windows/dotfont-wine" \
+  -DDOTFONT_TEST_TEXT_CRLF=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-wine -j "$jobs"
 ctest --test-dir build-wine --output-on-failure --no-tests=error -j "$jobs"

@@ -387,7 +387,49 @@ bool comes_true(const std::function<bool()> &condition, int seconds)
 run_result run_dotasm(const scratch_dir &dir, const run_options &options)
 {
     started_run run = start_dotasm(dir, options);
-    return finish_dotasm(run);
+    run_result result = finish_dotasm(run);
+#ifdef DOTFONT_BINARY
+    if (options.program == DOTFONT_BINARY)
+        as_posix_text(options.args, result.console, result.errors);
+#endif
+    return result;
+}
+
+namespace {
+
+[[maybe_unused]] std::string without_cr_before_lf(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i++)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+            out += text[i];
+    return out;
+}
+
+[[maybe_unused]] bool writes_file_to_standard_output(const std::vector<std::string> &args)
+{
+    auto has = [&args](std::string_view word) { return std::find(args.begin(), args.end(), word) != args.end(); };
+    if (args.empty() || has("--help"))
+        return false;
+    if (args[0] == "import")
+        return !has("-o") && std::none_of(args.begin(), args.end(), [](const std::string &arg) {
+            return arg.starts_with("--output") || (arg.starts_with("-o") && arg.size() > 2);
+        });
+    auto output = std::find(args.begin(), args.end(), "-o");
+    return args[0] == "sheet" && ((output != args.end() && output + 1 != args.end() && output[1] == "-") ||
+                                  has("-o-") || has("--output=-"));
+}
+
+} // namespace
+
+void as_posix_text([[maybe_unused]] const std::vector<std::string> &args, [[maybe_unused]] std::string &out,
+                   [[maybe_unused]] std::string &errors)
+{
+#ifdef DOTFONT_TEXT_CRLF
+    errors = without_cr_before_lf(errors);
+    if (!writes_file_to_standard_output(args))
+        out = without_cr_before_lf(out);
+#endif
 }
 
 namespace {

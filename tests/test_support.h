@@ -97,6 +97,13 @@ struct run_result {
 // Runs dotasm with the given arguments in dir.work().
 run_result run_dotasm(const scratch_dir &dir, const run_options &options);
 
+// What dotfont, run with `args`, wrote as text (`out` its standard output,
+// `errors` its standard error) as its POSIX build writes it. A Windows
+// build, run in place of the built dotfont (DOTFONT_TEXT_CRLF), ends each
+// line of its text with CR LF; a file written to standard output (sheet -o
+// -, import without -o) keeps its bytes.
+void as_posix_text(const std::vector<std::string> &args, std::string &out, std::string &errors);
+
 // The same in two steps, so that several runs can go on at once.
 struct started_run {
     int pid = -1;

@@ -33,6 +33,8 @@ program_run run_program(const scratch_dir &dir, const char *binary, const std::v
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.output = read_file(out_path);
     run.errors = read_file(err_path);
+    if (std::string_view(binary) == DOTFONT_BINARY)
+        as_posix_text(args, run.output, run.errors);
     return run;
 }
 
