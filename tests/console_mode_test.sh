@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# dotasm.exe on a real console: Wine's console on a terminal in a detached
-# tmux session, read back with capture-pane. The probe reads the console's
-# mode before and after one run of dotasm.exe; the mode must come back as it
-# was, and the run must end as it should.
-# Usage: console_mode_test.sh TMUX WINE_RUN PROBE_EXE DOTASM_EXE SAMPLE CASE
-# CASE: conversion, help, not-found, not-open or interrupt.
+# dotasm.exe and dotfont.exe on a real console: Wine's console on a terminal
+# in a detached tmux session, read back with capture-pane. The probe reads
+# the console's mode before and after one run of the program; the mode must
+# come back as it was, and the run must end as it should: an interrupted
+# one with STATUS_CONTROL_C_EXIT, as Windows ends it.
+# Usage: console_mode_test.sh TMUX WINE_RUN PROBE_EXE DOTASM_EXE DOTFONT_EXE SAMPLE CASE
+# CASE: conversion, help, not-found, not-open, interrupt or dotfont-interrupt.
 set -euo pipefail
 # Wine turns the command line's bytes into UTF-16 by the locale's character
 # set, which must be UTF-8 for a name to arrive whole, and tmux shows the
 # screen in UTF-8 only under such a locale; none may be set where this runs.
 export LC_ALL=C.UTF-8
-tmux=$1 wine_run=$2 probe=$3 dotasm=$4 sample=$5 case=$6
+tmux=$1 wine_run=$2 probe=$3 dotasm=$4 dotfont=$5 sample=$6 case=$7
 scratch=$(mktemp -d)
 socket=$scratch/tmux
 trap '"$tmux" -S "$socket" kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
@@ -50,7 +51,11 @@ not-open)
   expected_line='file not open ANK8H.FNT' ;;
 interrupt)
   probe_args=(--interrupt "$(windows_path "$dotasm")")
+  expected_status=0xc000013a
   expected_line=':30' ;; # the echo of the line read before the Ctrl-C
+dotfont-interrupt)
+  probe_args=(--interrupt "$(windows_path "$dotfont")" check)
+  expected_status=0xc000013a ;;
 *)
   echo "unknown case $case" >&2
   exit 2 ;;
@@ -84,7 +89,6 @@ before=${BASH_REMATCH[1]} after=${BASH_REMATCH[2]} ending=${BASH_REMATCH[3]} sta
 [ "$before" != 0xffffffff ] || fail "no console: $report"
 [ "$before" = "$after" ] || fail "console mode not put back: $report"
 [ "$ending" = "exit status" ] || fail "dotasm.exe still running after Ctrl-C: $report"
-# On Ctrl-C the status is the system's: Wine's differs from Windows's.
-[ -z "$expected_status" ] || [ "$status" = "$expected_status" ] || fail "exit status $status, not $expected_status"
+[ "$status" = "$expected_status" ] || fail "exit status $status, not $expected_status"
 [ -z "$expected_line" ] || grep -qF -- "$expected_line" <<<"$screen" || fail "the screen lacks: $expected_line"
 echo "$report"
