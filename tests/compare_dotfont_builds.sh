@@ -104,10 +104,11 @@ while read -r name args; do
   if [ "$line_ends" = crlf ]; then
     [[ $name == *-to-standard-output ]] || sed -i 's/\r$//' "$scratch/$name-other.out"
     sed -i 's/\r$//' "$scratch/$name-other.err"
-    # Its text is in the code page: a UTF-8 line quoted as Shift-JIS holds
-    # bytes that are no character, and code page 932 has no block
-    # elements; the Windows build shows either as "?".
-    [[ $name != check-utf8 && $name != show-blocks ]] || parts=status
+    # Its text is in the code page, 932 under the tests' Wine: a UTF-8 line
+    # quoted as Shift-JIS holds bytes that are no character, and the code
+    # page has neither block elements nor U+00A5; the Windows build shows
+    # them as "?".
+    case $name in check-utf8 | show-blocks | sheet-faulty) parts=status ;; esac
   fi
   for part in $parts; do
     cmp "$scratch/$name-reference.$part" "$scratch/$name-other.$part" || { echo "$name: $part differs"; exit 1; }
