@@ -13,7 +13,15 @@ if(WIN32)
   # One folder, as a Windows user unpacks it: the programs, the documents
   # as text, and the sample font with its sheet.
   install(TARGETS ${DOTASM_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION . RENAME README.txt)
+  # The README of the zip, written for cmd and PowerShell: CR LF, and UTF-8
+  # with a byte-order mark, without which an older Notepad takes it for the
+  # ANSI code page.
+  file(READ packaging/README-windows.txt readme)
+  string(ASCII 239 187 191 utf8_byte_order_mark)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging/README.txt CONTENT "${utf8_byte_order_mark}${readme}" @ONLY
+    NEWLINE_STYLE CRLF)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/README-windows.txt)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
   install(FILES examples/ascii_kana8x8.txt DESTINATION .)
   # The sample's sheet, once the documentation holds it.

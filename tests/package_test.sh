@@ -7,9 +7,9 @@
 # programs run from there against those of a build, lintian without an
 # error or a warning, and removed without a trace. Run by anyone but root,
 # dpkg installs into the scratch root all the same, the files then owned by
-# the caller. The zip: its files, the DLLs its
-# programs need (the system's alone), and the programs run under Wine from
-# the unpacked folder against those of a build.
+# the caller. The zip: its files, the DLLs its programs need (the system's
+# alone), the programs run under Wine from the unpacked folder against
+# those of a build, and the commands of its README.txt.
 # Usage: package_test.sh PACKAGE_DIR REFERENCE_BUILD
 # REFERENCE_BUILD is a Linux build of the same source (dotasm,
 # dotfont/dotfont, bench/generate_font). WINEPREFIX, when set, is a Wine prefix to use.
@@ -104,7 +104,6 @@ dotasm-$version-win64/ascii_kana8x8.txt
 dotasm-$version-win64/dotasm.exe
 dotasm-$version-win64/dotfont.exe
 LIST
-cmp "$folder/README.txt" "$source_dir/README.md"
 cmp "$folder/LICENSE.txt" "$source_dir/LICENSE"
 cmp "$folder/ascii_kana8x8.txt" "$source_dir/examples/ascii_kana8x8.txt"
 if [ -f "$source_dir/docs/ascii_kana8x8.png" ]; then
@@ -127,15 +126,21 @@ export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$scratch/wineprefix}
 wineboot -i
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# Wine turns file names into Unix bytes in the locale's character set: in
-# C.UTF-8, as cmake/wine-run.in runs the build's own, a Japanese name
-# reaches the program whatever locale the comparison runs in.
+# Wine turns file names into Unix bytes in the locale's character set, and
+# takes its code pages from the locale: in a ja_JP.UTF-8 of the test's own,
+# as cmake/wine-run.in runs the build's, a Japanese name reaches the
+# program and its text is in code page 932.
+mkdir "$scratch/locales"
+localedef -i ja_JP -f UTF-8 "$scratch/locales/ja_JP.UTF-8"
+printf '#!/bin/sh\nLOCPATH=%q LC_ALL=ja_JP.UTF-8 exec wine "$@"\n' "$scratch/locales" >"$scratch/wine-run"
+chmod +x "$scratch/wine-run"
 for program in dotasm dotfont; do
-  printf '#!/bin/sh\nLC_ALL=C.UTF-8 exec wine %q "$@"\n' "$folder/$program.exe" >"$scratch/$program-zip"
+  printf '#!/bin/sh\nexec %q %q "$@"\n' "$scratch/wine-run" "$folder/$program.exe" >"$scratch/$program-zip"
   chmod +x "$scratch/$program-zip"
 done
 "$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$scratch/dotasm-zip" "$reference/bench/generate_font" \
   "$folder/ascii_kana8x8.txt"
 "$source_dir/tests/compare_dotfont_builds.sh" "$reference/dotfont/dotfont" "$scratch/dotfont-zip" \
-  "$reference/bench/generate_font" "$folder/ascii_kana8x8.txt"
+  "$reference/bench/generate_font" "$folder/ascii_kana8x8.txt" crlf
+"$source_dir/tests/windows_readme_test.sh" "$folder" "$scratch/wine-run"
 echo "both packages work"
