@@ -135,6 +135,7 @@ TEST(DrawnTextEncoding, GlyphsAfterTheCtrlZOfJoinedFontsAreWarnedAbout)
             apart.push_back(name);
         }
         program_run run = run_program(dir, "/bin/sh", {"-c", command + " | " + shell_quoted(DOTFONT_BINARY) + " import - -o m.txt"});
+        as_posix_text({"import", "-", "-o", "m.txt"}, run.output, run.errors);
         EXPECT_EQ(run.errors, c.errors) << c.what;
         EXPECT_EQ(run.status, c.errors.empty() ? 0 : 1) << c.what;
         EXPECT_EQ(read_file(dir.in_work("m.txt")), ascii_imported) << c.what; // the glyphs dotasm writes

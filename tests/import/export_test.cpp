@@ -476,7 +476,9 @@ TEST(Diff, GitShowsAFontChangeAsPictures)
     run_git({"add", "."});
     run_git({"commit", "-q", "-m", "font"});
     write_file(dir.in_work("font.txt"), write_drawn_font({{0x41, {0x00, 0x00, 0x00, 0x08}}}));
-    std::string diff = run_git({"diff", "--no-color"}).output;
+    program_run shown = run_git({"diff", "--no-color"});
+    as_posix_text({"show"}, shown.output, shown.errors); // the pictures are dotfont's text
+    const std::string &diff = shown.output;
     EXPECT_NE(diff.find("\n-........\n+...#....\n"), std::string::npos) << diff;
 }
 
