@@ -7,7 +7,6 @@
 #include "source_file.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 

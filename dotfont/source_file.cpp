@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 int open_source_file(const std::string &path, std::string &error)
 {
