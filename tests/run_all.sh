@@ -55,10 +55,8 @@ packages+=(libpng-dev zlib1g-dev)
 # GNU as for SuperH, and the source to build it for H8 from.
 packages+=(make xz-utils binutils-source binutils-sh-elf)
 # The Windows build, zlib for it and dpkg-source to unpack the sources of
-# its other libraries, Wine to run it, a terminal for Wine's console, and
-# the locale sources, for the Japanese locale that Wine's code page 932
-# comes from.
-packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 tmux locales)
+# its other libraries, Wine to run it, and a terminal for Wine's console.
+packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 tmux)
 # The aarch64 build, and qemu-user to run it.
 packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 # dotfont's text under locales that the tests make (localedef's sources),
