@@ -67,6 +67,6 @@ expect_diagnostic 437 $'?? \x82' '?'
 
 grep -qF '＠＠　　　　　　; 0' <<<"$screen" || fail "import's font source is not shown converted"
 grep -qx 'sheet status 2\.' <<<"$screen" || fail "sheet -o - on the console did not fail"
-grep -q 'not written to a terminal' "$work/sheet.err" || fail "sheet -o - on the console: $(cat "$work/sheet.err")"
+grep -q 'standard output is a terminal' "$work/sheet.err" || fail "sheet -o - on the console: $(cat "$work/sheet.err")"
 grep -q 'PNG' <<<"$screen" && fail "the PNG reached the console"
 echo "dotfont.exe's text follows the console's code page"
