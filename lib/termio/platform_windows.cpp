@@ -624,13 +624,16 @@ bool platform_replace(const char *temporary, const char *path)
         return false;
     }
     bool exists = found != INVALID_FILE_ATTRIBUTES;
+    // Tried, Wine's ReplaceFileW leaves a file of its own behind.
+    if (exists && held_open(wide_path)) {
+        errno = EBUSY;
+        return false;
+    }
     if (exists ? ReplaceFileW(wide_path.c_str(), wide_temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                               nullptr, nullptr)
                : MoveFileExW(wide_temporary.c_str(), wide_path.c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     DWORD failure = GetLastError();
-    if ((failure == ERROR_ACCESS_DENIED || failure == ERROR_UNABLE_TO_REMOVE_REPLACED) && held_open(wide_path))
-        failure = ERROR_SHARING_VIOLATION;
     if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
         errno = ENOENT;
     else if (failure == ERROR_SHARING_VIOLATION || failure == ERROR_LOCK_VIOLATION)
