@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -32,7 +31,7 @@ bool read_font(const std::string &path, std::string &bytes, std::string &error)
     if (fd != 0)
         platform_close(fd);
     if (got == whole_read::failed)
-        error = std::strerror(read_errno);
+        error = platform_error_text(read_errno);
     else if (got == whole_read::too_large)
         error = "larger than " + std::to_string(json_source_limit >> 20) + " MiB";
     return got == whole_read::read;
