@@ -112,10 +112,12 @@ std::vector<ank8h_block> blocks_of_ank8h(std::string_view output)
     return blocks;
 }
 
-std::string sjis(std::string_view utf8)
+std::string recoded(std::string_view text, const char *from, const char *to)
 {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string in(utf8), out(utf8.size() * 2 + 1, '\0');
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        std::abort();
+    std::string in(text), out(text.size() * 4 + 1, '\0');
     char *src = in.data(), *dst = out.data();
     std::size_t src_left = in.size(), dst_left = out.size();
     std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
@@ -124,6 +126,11 @@ std::string sjis(std::string_view utf8)
         std::abort();
     out.resize(out.size() - dst_left);
     return out;
+}
+
+std::string sjis(std::string_view utf8)
+{
+    return recoded(utf8, "UTF-8", "CP932");
 }
 
 namespace {

@@ -53,6 +53,8 @@ std::string shell_quoted(std::string_view word);
 
 // UTF-8 text as Shift-JIS (code page 932) bytes.
 std::string sjis(std::string_view utf8);
+// `text` from one character set into another, by iconv itself.
+std::string recoded(std::string_view text, const char *from, const char *to);
 
 // Where the program's standard output goes.
 enum class console_kind {

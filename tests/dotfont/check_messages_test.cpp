@@ -121,6 +121,23 @@ std::vector<message_case> all_cases()
                                      "this line is written in UTF-8, not Shift-JIS: dotasm copies its "
                                      "bytes as they stand",
                                      "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000; 7", "invalid-sjis");
+    // A missing code and a shifted row, the first an error by either
+    // spelling of GCC's.
+    const std::string missing_and_shifted =
+        glyphs_of({":41", ":43"}) +
+        zero_with_row(0x44, 1, " " + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000") + "; 1");
+    const std::string missing_as_error_shifted_as_warning =
+        at(10, 2, "error",
+           "no glyph for 0x42 between ':41' (line 1) and this one: ANK8H.FNT "
+           "has no index, so this glyph sits 1 place before its code's place in "
+           "the table, as do the glyphs after it that follow in code order",
+           ":43", "missing-code") +
+        at(21, 4, "warning",
+           "row 1 of glyph ':44' has a '＠' at column 4, which straddles "
+           "cells 2 and 3: dotasm reads a clear dot; the ' ' at column 1 "
+           "shifted the row by one byte (2 '＠' in this row straddle two "
+           "cells)",
+           sjis(" \u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "shifted-dot");
     return {
         // Cells drawn past the eighth: their dots vanish.
         {"a ninth '＠'", zero_with_row(0x41, 2, sjis("\u3000＠\u3000\u3000＠＠\u3000\u3000＠; 2")),
@@ -358,35 +375,8 @@ std::vector<message_case> all_cases()
             "\xFF@" + sjis("＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "invalid-sjis")},
 
         // GCC's spellings.
-        {"-Werror=NAME",
-         glyphs_of({":41", ":43"}) +
-             zero_with_row(0x44, 1, " " + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000") + "; 1"),
-         at(10, 2, "error",
-            "no glyph for 0x42 between ':41' (line 1) and this one: ANK8H.FNT "
-            "has no index, so this glyph sits 1 place before its code's place in "
-            "the table, as do the glyphs after it that follow in code order",
-            ":43", "missing-code") +
-             at(21, 4, "warning",
-                "row 1 of glyph ':44' has a '＠' at column 4, which straddles "
-                "cells 2 and 3: dotasm reads a clear dot; the ' ' at column 1 "
-                "shifted the row by one byte (2 '＠' in this row straddle two "
-                "cells)",
-                sjis(" \u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "shifted-dot"),
-         {"-Werror=missing-code"}},
-        {"-Werror, -Wno-error=NAME",
-         glyphs_of({":41", ":43"}) +
-             zero_with_row(0x44, 1, " " + sjis("\u3000＠\u3000\u3000\u3000＠\u3000\u3000") + "; 1"),
-         at(10, 2, "error",
-            "no glyph for 0x42 between ':41' (line 1) and this one: ANK8H.FNT "
-            "has no index, so this glyph sits 1 place before its code's place in "
-            "the table, as do the glyphs after it that follow in code order",
-            ":43", "missing-code") +
-             at(21, 4, "warning",
-                "row 1 of glyph ':44' has a '＠' at column 4, which straddles "
-                "cells 2 and 3: dotasm reads a clear dot; the ' ' at column 1 "
-                "shifted the row by one byte (2 '＠' in this row straddle two "
-                "cells)",
-                sjis(" \u3000＠\u3000\u3000\u3000＠\u3000\u3000; 1"), "shifted-dot"),
+        {"-Werror=NAME", missing_and_shifted, missing_as_error_shifted_as_warning, {"-Werror=missing-code"}},
+        {"-Werror, -Wno-error=NAME", missing_and_shifted, missing_as_error_shifted_as_warning,
          {"-Werror", "-Wno-error=shifted-dot"}},
     };
 }

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iconv.h>
 
 namespace {
 
@@ -23,22 +22,6 @@ run_result dotfont(const scratch_dir &dir, std::vector<std::string> args, std::v
     return run_dotasm(dir, {.args = std::move(args), .program = DOTFONT_BINARY, .environment = std::move(environment)});
 }
 
-// `text` from one character set into another, by iconv itself.
-std::string recoded(std::string_view text, const char *from, const char *to)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        std::abort();
-    std::string in(text), out(text.size() * 4 + 1, '\0');
-    char *src = in.data(), *dst = out.data();
-    std::size_t src_left = in.size(), dst_left = out.size();
-    std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
-    iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1))
-        std::abort();
-    out.resize(out.size() - dst_left);
-    return out;
-}
 
 // Japanese locales in a directory of their own, for LOCPATH: a system has
 // few installed, and the locales package ships the sources to make them.
