@@ -62,11 +62,8 @@ int run_new(int argc, char **argv)
         file_error(font, "exists already: nothing written");
         return exit_trouble;
     }
-    std::vector<drawn_glyph> glyphs;
-    for (int code : codes)
-        glyphs.push_back({code, {}});
     std::string error;
-    if (!write_whole_file({font, output_kind::font_source, {}}, write_drawn_font(glyphs), error)) {
+    if (!write_whole_file({font, output_kind::font_source, {}}, write_blank_font(codes), error)) {
         file_error(font, error);
         return exit_trouble;
     }

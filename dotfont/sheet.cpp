@@ -2,6 +2,7 @@
 // dotfont sheet: the glyphs that dotasm writes as a PNG glyph sheet, read
 // and checked in one pass; only what the sheet draws is kept of each glyph.
 #include "exit_status.h"
+#include "glyph_holding_line.h"
 #include "font_checks.h"
 #include "font_source.h"
 #include "number_parsing.h"
@@ -161,11 +162,9 @@ bool read_font(const std::string &path, sheet_font &font, std::string &error)
 // The glyph whose lines hold `line`, or the count of glyphs for none.
 std::size_t glyph_at_line(const std::vector<sheet_glyph> &glyphs, long line)
 {
-    auto after = std::upper_bound(glyphs.begin(), glyphs.end(), line,
-                                  [](long l, const sheet_glyph &g) { return l < g.first_line; });
-    if (after == glyphs.begin() || std::prev(after)->last_line < line)
-        return glyphs.size();
-    return static_cast<std::size_t>(std::prev(after) - glyphs.begin());
+    return glyph_holding_line(std::span<const sheet_glyph>(glyphs), line,
+                              [](const sheet_glyph &g) { return g.first_line; },
+                              [](const sheet_glyph &g) { return g.last_line; });
 }
 
 // The positions of the glyphs to frame, ascending.

@@ -4,6 +4,7 @@
 
 #include "diagnostic_json.h"
 #include "font_checks.h"
+#include "glyph_holding_line.h"
 #include "line_index.h"
 #include "output_file.h"
 #include "platform.h"
@@ -72,11 +73,10 @@ bool change(edit_session &session, edit_operation &op)
 // The glyph whose lines hold `line`, or -1.
 long glyph_holding(const std::vector<document_glyph> &glyphs, long line)
 {
-    auto after = std::upper_bound(glyphs.begin(), glyphs.end(), line,
-                                  [](long l, const document_glyph &g) { return l < g.line.front(); });
-    if (after == glyphs.begin() || std::prev(after)->line.back() < line)
-        return -1;
-    return static_cast<long>(std::prev(after) - glyphs.begin());
+    std::size_t position = glyph_holding_line(std::span<const document_glyph>(glyphs), line,
+                                              [](const document_glyph &g) { return g.line.front(); },
+                                              [](const document_glyph &g) { return g.line.back(); });
+    return position < glyphs.size() ? static_cast<long>(position) : -1;
 }
 
 long row_at(const document_glyph &glyph, long line)

@@ -219,8 +219,5 @@ bool set_glyph_code(font_document &document, std::size_t glyph, int code)
 
 std::string blank_ank_font()
 {
-    std::vector<drawn_glyph> glyphs;
-    for (int code : ank_codes())
-        glyphs.push_back({code, {}});
-    return write_drawn_font(glyphs);
+    return write_blank_font(ank_codes());
 }

@@ -44,3 +44,11 @@ std::string write_drawn_font(const std::vector<drawn_glyph> &glyphs)
     out += end_of_text;
     return out;
 }
+
+std::string write_blank_font(const std::vector<int> &codes)
+{
+    std::vector<drawn_glyph> glyphs;
+    for (int code : codes)
+        glyphs.push_back({code, {}});
+    return write_drawn_font(glyphs);
+}

@@ -16,3 +16,6 @@ struct drawn_glyph {
 };
 
 std::string write_drawn_font(const std::vector<drawn_glyph> &glyphs);
+
+// A blank glyph for each of `codes`, in order.
+std::string write_blank_font(const std::vector<int> &codes);
