@@ -24,11 +24,16 @@ cmake --build build-windows -j "$jobs"
 export WINEPREFIX=$PWD/build-windows/wineprefix WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i
-ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
+# Under many parallel runs Wine now and then ends a program with status 1
+# before the program has run (seen in 3 of some 10 whole runs, each time a
+# different test, passing alone): a failed test is run once more, and
+# fails the suite only if it fails again.
+wine_retry=(--repeat until-pass:2)
+ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" "${wine_retry[@]}"
 
 cmake -B build-wine -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON \
   -DDOTASM_TEST_BINARY="$PWD/build-windows/dotasm-wine" -DDOTFONT_TEST_BINARY="$PWD/build-windows/dotfont-wine" \
   -DDOTFONT_TEST_TEXT_CRLF=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-wine -j "$jobs"
-ctest --test-dir build-wine --output-on-failure --no-tests=error -j "$jobs"
+ctest --test-dir build-wine --output-on-failure --no-tests=error -j "$jobs" "${wine_retry[@]}"
