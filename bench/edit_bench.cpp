@@ -5,7 +5,7 @@
 // sample font and on a generated font of 10,000 glyphs; the median, the
 // 99th percentile and the process's peak memory.
 //   edit_bench SAMPLE_FONT [TOGGLES]
-#include "edit_server.h"
+#include "edit/edit_server.h"
 #include "font_generator.h"
 
 #include <algorithm>

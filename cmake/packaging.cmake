@@ -40,7 +40,7 @@ else()
       DEPENDS ${source}
       VERBATIM)
   endfunction()
-  set(man_pages src/dotasm.1)
+  set(man_pages dotasm/dotasm.1)
   if(TARGET dotfont)
     list(APPEND man_pages dotfont/dotfont.1)
   endif()

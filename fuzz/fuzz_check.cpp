@@ -4,7 +4,7 @@
 // must point inside the line it quotes, quote that line as dotasm reads
 // it, and come out the same whatever the input buffer's size; the glyphs
 // must be those that dotasm writes.
-#include "font_checks.h"
+#include "check/font_checks.h"
 #include "reference_converter.h"
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 // Beyond surviving: every answer has a status the editor gives and, for the
 // API, a JSON body; a request without the token changes nothing; the font
 // in memory always reads as its bytes do.
-#include "edit_server.h"
-#include "font_model.h"
+#include "edit/edit_server.h"
+#include "source/font_model.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,10 +4,10 @@
 // the writer. A reader either gives a font or says what is wrong; a font
 // it gives places and writes, and the written source reads back, by
 // dotasm's rules, as the rows that were placed.
-#include "drawn_writer.h"
-#include "font_format.h"
-#include "glyph_placement.h"
-#include "import_source.h"
+#include "source/drawn_writer.h"
+#include "import/font_format.h"
+#include "import/glyph_placement.h"
+#include "import/import_source.h"
 #include "reference_converter.h"
 
 #include <cstdint>

@@ -78,7 +78,7 @@ for library in $(cat "$scratch/libraries"); do
   owner=${owner%%:*}
   [[ $depends == *" $owner "* ]] || fail "the programs load $library of $owner, which the .deb does not depend on"
 done
-zcat "$root/usr/share/man/man1/dotasm.1.gz" | cmp - "$source_dir/src/dotasm.1" || fail "dotasm.1.gz is not the man page"
+zcat "$root/usr/share/man/man1/dotasm.1.gz" | cmp - "$source_dir/dotasm/dotasm.1" || fail "dotasm.1.gz is not the man page"
 zcat "$root/usr/share/man/man1/dotfont.1.gz" | cmp - "$source_dir/dotfont/dotfont.1" || fail "dotfont.1.gz is not the man page"
 [ "$("$root/usr/bin/dotfont" --version)" = "dotfont $version" ] || fail "dotfont does not tell version $version"
 zcat "$root/usr/share/doc/dotasm/changelog.gz" | head -n 1 | grep -q "^dotasm ($version) " ||

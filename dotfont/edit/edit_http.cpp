@@ -2,11 +2,11 @@
 // cpp-httplib's requests into the editor's and its answers back; the
 // editor's state behind one lock, so that the library's threads take
 // their turns.
-#include "edit_http.h"
+#include "edit/edit_http.h"
 
-#include "edit_platform.h"
-#include "exit_status.h"
-#include "usage.h"
+#include "edit/edit_platform.h"
+#include "commands/exit_status.h"
+#include "commands/usage.h"
 
 #include <httplib.h>
 

@@ -2,7 +2,7 @@
 // The editor on HTTP, through cpp-httplib: one listener on 127.0.0.1.
 #pragma once
 
-#include "edit_server.h"
+#include "edit/edit_server.h"
 
 // Listens on `port` (0: one the system chooses), prints the page's address
 // as the first line of standard output, opens it in the browser when

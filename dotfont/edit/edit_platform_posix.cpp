@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The editor's needs on POSIX systems: getrandom, xdg-open, sigtimedwait.
-#include "edit_platform.h"
+#include "edit/edit_platform.h"
 
 #include <array>
 #include <cerrno>

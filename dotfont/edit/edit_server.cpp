@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The editor's requests: refused unless they come from the page that the
 // editor printed the address of, then answered from the session.
-#include "edit_server.h"
+#include "edit/edit_server.h"
 
-#include "diagnostic_json.h"
-#include "page_files.h"
+#include "check/diagnostic_json.h"
+#include "edit/page_files.h"
 
 #include <algorithm>
 #include <cstdint>

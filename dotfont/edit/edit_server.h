@@ -4,7 +4,7 @@
 // request must hold. Nothing in a request names a file.
 #pragma once
 
-#include "edit_session.h"
+#include "edit/edit_session.h"
 
 #include <cstddef>
 #include <string>

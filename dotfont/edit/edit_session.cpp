@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The editor's font, its history and its saving.
-#include "edit_session.h"
+#include "edit/edit_session.h"
 
-#include "diagnostic_json.h"
-#include "font_checks.h"
-#include "glyph_holding_line.h"
-#include "line_index.h"
-#include "output_file.h"
+#include "check/diagnostic_json.h"
+#include "check/font_checks.h"
+#include "source/glyph_holding_line.h"
+#include "source/line_index.h"
+#include "output/output_file.h"
 #include "platform.h"
-#include "sample_text.h"
-#include "source_file.h"
+#include "picture/sample_text.h"
+#include "source/source_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 // saved, so that a save never overwrites a change made elsewhere.
 #pragma once
 
-#include "font_document.h"
+#include "edit/font_document.h"
 
 #include <nlohmann/json.hpp>
 

@@ -34,7 +34,7 @@ foreach(path IN LISTS FILES)
 endforeach()
 file(WRITE ${OUTPUT}.new "// SPDX-License-Identifier: MIT
 // Made by dotfont/edit/embed_page.cmake from the files of dotfont/edit/page.
-#include \"page_files.h\"
+#include \"edit/page_files.h\"
 
 #include <array>
 

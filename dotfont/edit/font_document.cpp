@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The drawn source in memory, read by the same reading as dotfont check,
 // and changed in place a line at a time.
-#include "font_document.h"
+#include "edit/font_document.h"
 
-#include "drawn_writer.h"
-#include "font_source.h"
-#include "line_index.h"
-#include "sample_text.h"
-#include "shift_jis.h"
+#include "source/drawn_writer.h"
+#include "source/font_source.h"
+#include "source/line_index.h"
+#include "picture/sample_text.h"
+#include "text/shift_jis.h"
 
 #include <algorithm>
 

@@ -143,7 +143,7 @@ std::string rendered_man_page(const std::string &groff)
 {
     std::string page;
     const std::string command = shell_quoted(groff) + " -man -Tascii -P-cbou " +
-                                shell_quoted(DOTASM_SOURCE_DIR "/src/dotasm.1") + " 2>/dev/null";
+                                shell_quoted(DOTASM_SOURCE_DIR "/dotasm/dotasm.1") + " 2>/dev/null";
     FILE *rendering = popen(command.c_str(), "r");
     char buf[4096];
     for (std::size_t n; rendering && (n = fread(buf, 1, sizeof buf, rendering)) > 0;)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // dotfont check, case by case: each font source gives exactly the
 // diagnostics listed, at their line and column, and nothing else.
-#include "font_checks.h"
+#include "check/font_checks.h"
 #include "font_text.h"
-#include "shift_jis.h"
+#include "text/shift_jis.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

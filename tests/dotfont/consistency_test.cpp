@@ -4,7 +4,7 @@
 // (order, header text with its control bytes shown, row bytes), and every non-blank line that no block
 // holds is in a group that dotfont reports dropped.
 #include "dotasm_output.h"
-#include "font_model.h"
+#include "source/font_model.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // unfinished ones.
 #include "dos_input.h"
 #include "dos_output.h"
-#include "font_model.h"
+#include "source/font_model.h"
 #include "font_reader.h"
 #include "glyph_writer.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sheet's label font: every printable character is drawn, no two alike
 // (a misaligned drawing would make neighbours share or lose their dots).
-#include "label_font.h"
+#include "picture/label_font.h"
 
 #include <gtest/gtest.h>
 

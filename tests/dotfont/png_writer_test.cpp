@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The PNG writer: a picture read back by libpng's decoder is the one
 // written, and a picture that libpng refuses gives its reason.
-#include "png_writer.h"
+#include "picture/png_writer.h"
 #include "png_decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Text to device codes: what each character becomes, and how text that is
 // not UTF-8 splits.
-#include "sample_text.h"
+#include "picture/sample_text.h"
 
 #include <gtest/gtest.h>
 

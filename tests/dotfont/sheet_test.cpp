@@ -7,7 +7,7 @@
 #include "font_text.h"
 #include "font_generator.h"
 #include "png_decoder.h"
-#include "sheet_layout.h"
+#include "picture/sheet_layout.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // dotfont's glyphs on a terminal: the grid's headers, its glyphs to a line
 // and text set edge to edge, compared byte for byte with screens drawn here
 // by hand.
-#include "terminal_glyphs.h"
+#include "picture/terminal_glyphs.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // dotfont's buffered output written to a file: every piece arrives whole and
 // in order, whatever its size and wherever the buffer fills; and the form of
 // a diagnostic in it.
-#include "diagnostics.h"
+#include "check/diagnostics.h"
 #include "test_support.h"
-#include "text_output.h"
+#include "output/text_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The editor's changes to a drawn source: each case a font, one edit, and
 // the whole file expected after it, byte for byte.
-#include "font_document.h"
+#include "edit/font_document.h"
 
 #include "font_text.h"
 #include "test_support.h"

@@ -2,7 +2,7 @@
 // Fonts without a Unicode map are read by their byte codes: which of them
 // say enough of their character set for their glyphs past 0x7F to be taken
 // as JIS X 0201's katakana, and what the warning says of the others.
-#include "glyph_placement.h"
+#include "import/glyph_placement.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

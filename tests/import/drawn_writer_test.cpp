@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The writer of the drawn format: the layout of the bundled sample, and
 // rows that dotasm's reading rules read back as written.
-#include "drawn_writer.h"
+#include "source/drawn_writer.h"
 #include "reference_converter.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 // dotfont export, new and diff run as a user runs them, in a fresh
 // directory, their outputs read back by programs other than dotfont: the
 // C compiler, GNU as, bdftopcf and pcf2bdf, psfgettable; and by import.
-#include "drawn_writer.h"
+#include "source/drawn_writer.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Choosing and placing glyphs: which code takes which glyph, where its dots
 // land in the 8x8 cell, and the glyphs that do not fit.
-#include "glyph_placement.h"
+#include "import/glyph_placement.h"
 
 #include <gtest/gtest.h>
 

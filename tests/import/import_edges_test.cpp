@@ -3,11 +3,11 @@
 // than the common one, the bounds of the other readers, of the memory
 // limit and of the cell, and the built program on inputs without end or
 // with a first byte that only looks like gzip's.
-#include "drawn_writer.h"
-#include "font_format.h"
-#include "font_readers.h"
-#include "glyph_placement.h"
-#include "import_source.h"
+#include "source/drawn_writer.h"
+#include "import/font_format.h"
+#include "import/font_readers.h"
+#include "import/glyph_placement.h"
+#include "import/import_source.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

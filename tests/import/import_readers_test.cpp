@@ -2,10 +2,10 @@
 // The readers of the formats that import reads by its own code, on small
 // files built here byte by byte: what each gives, and how each refuses a
 // broken or hostile file.
-#include "font_format.h"
-#include "font_readers.h"
-#include "glyph_placement.h"
-#include "import_source.h"
+#include "import/font_format.h"
+#include "import/font_readers.h"
+#include "import/glyph_placement.h"
+#include "import/import_source.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

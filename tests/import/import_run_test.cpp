@@ -2,8 +2,8 @@
 // dotfont import run as a user runs it, in a fresh directory: ANK8H.FNT and
 // drawn fonts back to the font source, the errors that leave nothing
 // behind, and the options.
-#include "drawn_writer.h"
-#include "glyph_placement.h"
+#include "source/drawn_writer.h"
+#include "import/glyph_placement.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

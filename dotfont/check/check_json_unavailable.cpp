@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// check --format=json where dotfont is built without nlohmann-json.
+#include "check/check_json.h"
+
+#include "commands/usage.h"
+
+int check_as_json(const std::vector<std::string> &, const std::array<bool, diagnostic_kinds> &, bool)
+{
+    return usage_error("check", "this dotfont is built without --format=json, which needs nlohmann-json");
+}

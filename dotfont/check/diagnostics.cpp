@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// Diagnostics in the form that editors and CI parse.
+#include "check/diagnostics.h"
+
+#include "text/utf8.h"
+#include "output/visible_text.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t tab_stop = 8;
+
+void put_spaces(text_output &out, std::size_t count)
+{
+    constexpr std::string_view spaces = "                                ";
+    for (; count > spaces.size(); count -= spaces.size())
+        text_put(out, spaces);
+    text_put(out, spaces.substr(0, count));
+}
+
+// Under the quoted line, spaces up to the column and a caret; a tab stays
+// a tab, so that the caret lines up wherever the terminal sets its stops,
+// and an escaped byte takes the columns of its escape.
+void put_caret_line(text_output &out, std::string_view quoted, std::size_t column)
+{
+    std::size_t spaces = 0;
+    for (std::size_t at = 0; at + 1 < column; at++) {
+        auto byte = at < quoted.size() ? static_cast<unsigned char>(quoted[at]) : ' ';
+        if (byte == '\t') {
+            put_spaces(out, spaces);
+            text_put(out, "\t");
+            spaces = 0;
+        } else {
+            spaces += is_control_byte(byte) ? escaped_byte_width : 1;
+        }
+    }
+    put_spaces(out, spaces);
+    text_put(out, "^");
+}
+
+} // namespace
+
+std::size_t display_column(std::string_view line, std::size_t offset)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < offset; at++)
+        columns = at < line.size() && line[at] == '\t' ? (columns / tab_stop + 1) * tab_stop : columns + 1;
+    return columns + 1;
+}
+
+diagnostic diagnostic_at(diagnostic_kind kind, long line, std::size_t column, std::string message,
+                         std::string_view quoted)
+{
+    return {kind, line, column, std::move(message), std::string(quoted)};
+}
+
+diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::size_t offset, std::string message)
+{
+    return diagnostic_at(kind, line.number, offset + 1, std::move(message), line.text);
+}
+
+std::string_view decimal(long n, std::array<char, 24> &digits)
+{
+    return {digits.data(), static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr -
+                                                    digits.data())};
+}
+
+std::string counted(long n, std::string_view what)
+{
+    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string text(size, '\0');
+    char *to = text.data();
+    for (std::string_view piece : pieces) {
+        std::memcpy(to, piece.data(), piece.size());
+        to += piece.size();
+    }
+    return text;
+}
+
+const diagnostic_name &name_of(diagnostic_kind kind)
+{
+    return diagnostic_names[static_cast<std::size_t>(kind)];
+}
+
+bool kind_named(std::string_view name, diagnostic_kind &kind)
+{
+    for (const diagnostic_name &entry : diagnostic_names)
+        if (entry.name == name) {
+            kind = entry.kind;
+            return true;
+        }
+    return false;
+}
+
+bool wide(long c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+std::size_t utf8_display_column(std::string_view line, std::size_t offset)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < offset && at < line.size();) {
+        long c = next_utf8(line, at);
+        if (c < 0)
+            at++;
+        columns += wide(c) ? 2 : 1;
+    }
+    return columns + 1 + (offset > line.size() ? offset - line.size() : 0);
+}
+
+void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error)
+{
+    const diagnostic_name &name = name_of(d.kind);
+    std::array<char, 24> line_digits, column_digits;
+    std::string_view number = decimal(d.line, line_digits);
+    std::size_t column =
+        d.quoted_utf8 ? utf8_display_column(d.quoted, d.column - 1) : display_column(d.quoted, d.column - 1);
+    std::string escaped_message, escaped_line;
+    text_write_name(out, file);
+    constexpr std::string_view margin = "                        ";
+    text_put_all(out, {":", number, ":", decimal(static_cast<long>(column), column_digits),
+                       as_error ? ": error: " : ": warning: ", visible_text(d.message, escaped_message), " [-W",
+                       name.name, "]\n ", number, " | "});
+    std::string_view quoted = visible_text(d.quoted, escaped_line, tab_shown::kept);
+    if (d.quoted_utf8) { // already in the encoding of a UTF-8 terminal: no Shift-JIS to convert
+        text_write_name(out, quoted);
+        text_put_all(out, {"\n", margin.substr(0, number.size() + 1), " | "});
+        put_spaces(out, column - 1);
+        text_put(out, "^");
+    } else {
+        text_put_all(out, {quoted, "\n", margin.substr(0, number.size() + 1), " | "});
+        put_caret_line(out, d.quoted, d.column);
+    }
+    text_write(out, "\n");
+}
+
+namespace {
+
+constexpr bool names_in_kind_order()
+{
+    for (std::size_t i = 0; i < diagnostic_names.size(); i++)
+        if (static_cast<std::size_t>(diagnostic_names[i].kind) != i)
+            return false;
+    return true;
+}
+static_assert(names_in_kind_order(), "name_of indexes diagnostic_names by kind");
+
+} // namespace

@@ -1,0 +1,426 @@
+// SPDX-License-Identifier: MIT
+// The checks of a whole font source: each line as it comes, each glyph as
+// it is completed or dropped, and the file at its end. The diagnostics of
+// a glyph's lines wait until the glyph is complete, so that the rows of a
+// glyph that dotasm drops are not told of as if they counted.
+#include "check/font_checks.h"
+
+#include "check/encoding_checks.h"
+#include "glyph_grouping.h"
+#include "check/row_checks.h"
+#include "text/shift_jis.h"
+#include "source/source_file.h"
+
+#include <algorithm>
+
+namespace {
+
+// The printable ASCII run and the katakana run: a code missing inside
+// either moves every later glyph.
+struct code_run {
+    int first, last;
+};
+constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
+
+std::string hex_code(int code)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    return {'0', 'x', digits[code >> 4 & 0xF], digits[code & 0xF]};
+}
+
+std::string number(long n)
+{
+    return std::to_string(n);
+}
+
+bool is_header(std::string_view text)
+{
+    return is_header_line({text, true, false});
+}
+
+bool is_row_kind(diagnostic_kind kind)
+{
+    return kind == diagnostic_kind::shifted_dot || kind == diagnostic_kind::not_a_dot ||
+           kind == diagnostic_kind::short_row || kind == diagnostic_kind::long_row || kind == diagnostic_kind::row_remark;
+}
+
+// The glyph's diagnostics, in line order, become ready.
+void flush_group(font_checker &checker)
+{
+    auto before = [](const diagnostic &a, const diagnostic &b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    };
+    if (!std::is_sorted(checker.group.begin(), checker.group.end(), before)) // sorting allocates
+        std::stable_sort(checker.group.begin(), checker.group.end(), before);
+    if (checker.ready.empty()) {
+        std::swap(checker.ready, checker.group);
+    } else {
+        for (diagnostic &d : checker.group)
+            checker.ready.push_back(std::move(d));
+    }
+    checker.group.clear();
+    checker.remark_warned = false;
+}
+
+std::string drop_message(const dropped_glyph &dropped, std::string_view header, bool ctrl_z)
+{
+    bool has_header = is_header(dropped.first_text);
+    std::string name = glyph_name(dropped.first_text, dropped.first_line);
+    std::string rows = number(dropped.lines_read - 1);
+    if (dropped.reason == drop_reason::header_came) {
+        if (has_header)
+            return "header '" + std::string(header) + "' comes after only " + rows + " of the 8 rows of " + name +
+                   " (line " + number(dropped.first_line) + "): dotasm drops that glyph";
+        return "header '" + std::string(header) + "' comes after " + counted(dropped.lines_read, "line") +
+               " without a header from line " + number(dropped.first_line) + " (a stray ninth row?): dotasm drops " +
+               (dropped.lines_read == 1 ? "it" : "them");
+    }
+    std::string end = ctrl_z ? "the Ctrl-Z that ends the input" : "the end of the input";
+    if (has_header)
+        return name + " has only " + rows + " of its 8 rows before " + end + ": dotasm drops it";
+    if (dropped.lines_read == 1)
+        return "this line makes no glyph before " + end + ": dotasm drops it";
+    return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end + ": dotasm drops them";
+}
+
+// The lines of a dropped glyph count for nothing but their bytes.
+void drop_group(font_checker &checker, const font_source &source, const source_line *header)
+{
+    std::erase_if(checker.group, [](const diagnostic &d) { return is_row_kind(d.kind); });
+    const dropped_glyph &dropped = source.dropped;
+    std::string message = drop_message(dropped, header ? std::string_view(header->text) : "", source.ended_at_ctrl_z);
+    if (header)
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::dropped_glyph, header->number, 1, message, header->text));
+    else
+        checker.group.push_back(
+            diagnostic_at(diagnostic_kind::dropped_glyph, dropped.first_line, 1, message, dropped.first_text));
+    flush_group(checker);
+}
+
+bool in_run(int code)
+{
+    return std::any_of(code_runs.begin(), code_runs.end(),
+                       [code](const code_run &run) { return code >= run.first && code <= run.last; });
+}
+
+std::string places(long n)
+{
+    return counted(n, "place");
+}
+
+// Where a glyph sits against its code's place, for a message about it.
+std::string drift_phrase(long drift)
+{
+    if (drift > 0)
+        return "sits " + places(drift) + " after its code's place in the table";
+    if (drift < 0)
+        return "sits " + places(-drift) + " before its code's place in the table";
+    return "is at its code's place in the table";
+}
+
+// The codes of the runs strictly between `low` and `high`: "0x42", "0x42
+// to 0x45", "0x7E and 0xA1 to 0xA3".
+std::string run_codes_between(int low, int high)
+{
+    std::string missing;
+    for (const code_run &run : code_runs) {
+        int first = std::max(run.first, low + 1), last = std::min(run.last, high - 1);
+        if (first > last)
+            continue;
+        if (!missing.empty())
+            missing += " and ";
+        missing += first == last ? hex_code(first) : hex_code(first) + " to " + hex_code(last);
+    }
+    return missing;
+}
+
+// A glyph that takes a place of the table without being the next code in
+// order after the last one placed: the first since then is named when the
+// table's drift changes.
+void note_filler(font_checker &checker, diagnostic_kind kind, long line)
+{
+    if (checker.table.first_filler_line == 0) {
+        checker.table.first_filler_line = line;
+        checker.table.first_filler_kind = kind;
+    }
+}
+
+// The places of the table from code `low` up to, not with, `high`: each
+// code of the runs, and each other code that the font has drawn.
+long places_from(const font_checker &checker, int low, int high)
+{
+    long count = 0;
+    for (int code = low; code < high; code++)
+        count += in_run(code) || checker.code_line[static_cast<std::size_t>(code)] != 0;
+    return count;
+}
+
+// A code drawn before, or lower than the highest before it: it takes the
+// next place, which is not its code's.
+void check_out_of_order(font_checker &checker, const font_glyph &glyph, long place)
+{
+    const table_state &table = checker.table;
+    long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
+    auto code = static_cast<std::size_t>(glyph.code);
+    std::array<char, 24> digits;
+    bool duplicate = checker.code_line[code] != 0;
+    std::string message =
+        duplicate ? joined({"code ", hex_code(glyph.code), " is already drawn at line ",
+                            decimal(checker.code_line[code], digits), ": dotasm writes both glyphs, and this one ",
+                            drift_phrase(drift)})
+                  : joined({"code ", hex_code(glyph.code), " comes after ", hex_code(table.last_code), " (line ",
+                            decimal(table.last_line, digits), "): ANK8H.FNT has no index and keeps the file's order",
+                            drift == 0 ? "; this glyph is at its code's place in the table all the same, as codes "
+                                         "before it are missing"
+                                       : ", so this glyph " + drift_phrase(drift)});
+    diagnostic_kind kind = duplicate ? diagnostic_kind::duplicate_code : diagnostic_kind::code_order;
+    checker.group.push_back(diagnostic_at(kind, glyph.line[0], 2, std::move(message), glyph.text[0]));
+    note_filler(checker, kind, glyph.line[0]);
+}
+
+// What stands between the last code placed and this glyph's: the codes
+// with no glyph, or the glyphs that take places no code there needs.
+std::string between_message(const font_checker &checker, int code, long fillers, long needed, long room)
+{
+    const table_state &table = checker.table;
+    std::string ends = " between '" + table.last_text + "' (line " + number(table.last_line) + ") and this one";
+    std::string codes = run_codes_between(table.last_code, code);
+    if (fillers == 0)
+        return "no glyph for " + codes + ends;
+    if (fillers < needed)
+        return "only " + counted(fillers, "glyph") + (fillers == 1 ? " stands" : " stand") + " for the " +
+               number(needed) + " codes " + codes + ends;
+    std::string glyphs = fillers == 1 ? "the glyph at line " + number(table.first_filler_line) + " takes a place"
+                                      : "the " + number(fillers) + " glyphs from line " +
+                                            number(table.first_filler_line) + " take places";
+    return glyphs + ends + (room == 0 ? ", whose codes are next to each other"
+                                      : ", " + number(fillers - room) + " more than the codes between them");
+}
+
+// A code higher than any before: the places between it and the last code
+// placed are the codes of the runs between them, and as many others as
+// glyphs there are to fill them. Told only where the drift changes.
+void check_step(font_checker &checker, const font_glyph &glyph, long place)
+{
+    table_state &table = checker.table;
+    long needed = 0, others = 0;
+    for (int code = table.last_code + 1; code < glyph.code; code++)
+        (in_run(code) ? needed : others)++;
+    long fillers = place - table.last_place - 1;
+    long drift = table.drift + std::max(0L, fillers - needed - others) - std::max(0L, needed - fillers);
+    if (drift != table.drift) {
+        diagnostic_kind kind = fillers < needed ? diagnostic_kind::missing_code : table.first_filler_kind;
+        std::string where = drift == 0 ? "is back at its code's place in the table" : drift_phrase(drift);
+        checker.group.push_back(diagnostic_at(
+            kind, glyph.line[0], 2,
+            between_message(checker, glyph.code, fillers, needed, needed + others) +
+                ": ANK8H.FNT has no index, so this glyph " + where + (drift == 0 ? ", as are" : ", as do") +
+                " the glyphs after it that follow in code order",
+            glyph.text[0]));
+    }
+    table.drift = drift;
+}
+
+// ANK8H.FNT has no index: the firmware finds a code's glyph at the place
+// that the code has in the table, while dotasm writes the glyphs in the
+// order of the file. The first glyph with a code sets where the table
+// starts; each change of what lies between a glyph's place and its
+// code's is told once, at the glyph where it comes.
+void check_code(font_checker &checker, const font_glyph &glyph)
+{
+    const std::string &header = glyph.text[0];
+    long line = glyph.line[0], place = checker.glyphs - 1;
+    if (glyph.code < 0) {
+        checker.group.push_back(diagnostic_at(diagnostic_kind::bad_code, line, 2,
+                                              "header '" + header +
+                                                  "' has no hexadecimal code after ':': dotasm places "
+                                                  "the glyph by its order in the file alone",
+                                              header));
+        note_filler(checker, diagnostic_kind::bad_code, line);
+        return;
+    }
+    table_state &table = checker.table;
+    auto code = static_cast<std::size_t>(glyph.code);
+    if (table.last_code >= 0 && (checker.code_line[code] != 0 || glyph.code < table.last_code)) {
+        check_out_of_order(checker, glyph, place);
+        if (checker.code_line[code] == 0)
+            checker.code_line[code] = line;
+        return;
+    }
+    if (table.last_code >= 0)
+        check_step(checker, glyph, place);
+    checker.code_line[code] = line;
+    table.last_code = glyph.code;
+    table.last_line = line;
+    table.last_text = header;
+    table.last_place = place;
+    table.first_filler_line = 0;
+}
+
+void check_glyph(font_checker &checker, const font_glyph &glyph)
+{
+    checker.glyphs++;
+    if (is_header(glyph.text[0])) {
+        check_code(checker, glyph);
+        return;
+    }
+    checker.group.push_back(diagnostic_at(diagnostic_kind::no_header, glyph.line[0], 1,
+                                          "this line is no header, but dotasm takes it for one: its text becomes the "
+                                          "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
+                                          "missing header?)",
+                                          glyph.text[0]));
+    // A header behind UTF-8's byte-order mark is the file's verdict's matter.
+    checker.group.back().utf8_line = glyph.line[0] == 1 && checker.encoding.bom;
+    note_filler(checker, diagnostic_kind::no_header, glyph.line[0]);
+}
+
+void complete_glyph(font_checker &checker, const font_glyph &glyph)
+{
+    check_glyph(checker, glyph);
+    flush_group(checker);
+}
+
+void check_row_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn,
+                    bool utf8_line)
+{
+    if (checker.first_row_line == 0) {
+        checker.first_row_line = line.number;
+        checker.first_row_text = line.text;
+    }
+    row_context context{source.glyph.text[0], source.glyph.line[0],   line.slot - 1,
+                        !utf8_line,            !checker.remark_warned, drawn};
+    std::size_t before = checker.group.size();
+    if (check_row(context, line, checker.group))
+        checker.remark_warned = true;
+    if (checker.encoding.text == file_text::utf8) // the rows of a UTF-8 file are told by its verdict
+        for (std::size_t i = before; i < checker.group.size(); i++)
+            checker.group[i].utf8_line = true;
+}
+
+// Any line but a row as nearly every row is.
+void check_unusual_line(font_checker &checker, const font_source &source, const source_line &line, bool drawn)
+{
+    if (line.kind == line_kind::blank) { // nothing but a removed CR can be wrong with it
+        check_dropped_bytes(line, checker.ready);
+        return;
+    }
+    if (source.group_dropped)
+        drop_group(checker, source, &line);
+    if (!checker.any_dot && line.text.find(full_width_at) != std::string::npos)
+        checker.any_dot = true;
+    bool utf8_line = check_encoding(line, drawn, checker.encoding, checker.group);
+    check_dropped_bytes(line, checker.group);
+    if (line.slot > 0)
+        check_row_line(checker, source, line, drawn, utf8_line);
+    if (source.glyph_completed)
+        complete_glyph(checker, source.glyph);
+}
+
+std::string after_ctrl_z_message(const font_source &source)
+{
+    std::string message = "a Ctrl-Z ends the input here: dotasm never reads the " +
+                          counted(static_cast<long>(source.bytes_after_ctrl_z), "byte") + " after it";
+    long glyphs = source.headers_after_ctrl_z;
+    if (glyphs == 0)
+        return message;
+    return message + ", and so loses the " + (glyphs == 1 ? "glyph" : number(glyphs) + " glyphs") +
+           " there; delete this Ctrl-Z to keep " + (glyphs == 1 ? "it" : "them") +
+           " (where fonts were joined with cat, it ends the first)";
+}
+
+// Once a file is known to be UTF-16, nothing but that is worth telling.
+bool check_as_utf16(font_checker &checker, const font_source &source, const source_line &line)
+{
+    bool known = checker.encoding.text == file_text::utf16;
+    if (!known && (line.number > 2 || !check_utf16(line, checker.encoding, checker.ready)))
+        return false;
+    if (!known)
+        checker.group.clear();
+    if (source.glyph_completed)
+        checker.glyphs++;
+    return true;
+}
+
+} // namespace
+
+void check_start(font_checker &checker, std::string_view file_name)
+{
+    checker = font_checker{};
+    checker.file_name = file_name;
+    checker.encoding.file_name = file_name;
+}
+
+void check_line(font_checker &checker, const font_source &source, const source_line &line)
+{
+    bool drawn = row_is_drawn(line.text); // then the line is a row, which drops no glyph
+    if (drawn && checker.any_dot && checker.first_row_line != 0 && line.slot > 0 &&
+        is_plain_row(line, drawn, line.slot - 1)) {
+        if (checker.encoding.text != file_text::shift_jis)
+            note_drawn_row(checker.encoding);
+        if (source.glyph_completed)
+            complete_glyph(checker, source.glyph);
+    } else if (!check_as_utf16(checker, source, line)) {
+        check_unusual_line(checker, source, line, drawn);
+    }
+    checker.holding = checker.encoding.text == file_text::utf8;
+}
+
+void check_end(font_checker &checker, const font_source &source, const source_line &last)
+{
+    checker.holding = false;
+    if (checker.encoding.text == file_text::utf16)
+        return;
+    if (source.group_dropped)
+        drop_group(checker, source, nullptr);
+    if (source.crs_at_end > 0)
+        checker.ready.push_back(diagnostic_at(diagnostic_kind::lone_cr, source.lines_read + 1, 1,
+                                              "a CR that ends no line stood here: dotasm removes it", ""));
+    if (source.ended_at_ctrl_z && source.text_after_ctrl_z) // line ends alone are no loss
+        checker.ready.push_back(diagnostic_at(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
+                                              after_ctrl_z_message(source),
+                                              source.ctrl_z_line == source.lines_read ? last.text : ""));
+    if (checker.glyphs > 0 && !checker.any_dot && checker.encoding.text != file_text::utf8)
+        checker.ready.push_back(diagnostic_at(diagnostic_kind::no_dots, checker.first_row_line, 1,
+                                              "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
+                                              "as clear",
+                                              checker.first_row_text));
+    settle_utf8(checker.encoding, checker.ready);
+}
+
+std::string_view not_shift_jis(const font_checker &checker)
+{
+    switch (checker.encoding.text) {
+    case file_text::utf8:
+        return "this file is UTF-8";
+    case file_text::utf16:
+        return "this file is UTF-16";
+    case file_text::not_known:
+    case file_text::shift_jis:
+        break;
+    }
+    return "";
+}
+
+std::vector<diagnostic> check_font_bytes(std::string_view bytes, std::string_view file_name)
+{
+    font_source source;
+    source_open(source, memory_source(bytes));
+    font_checker checker;
+    check_start(checker, file_name);
+    source_line line;
+    while (read_source_line(source, line) == read_result::line)
+        check_line(checker, source, line);
+    check_end(checker, source, line);
+    return std::move(checker.ready);
+}
+
+int open_checked_source(const std::string &path, font_source &source, font_checker &checker, std::string &error)
+{
+    int fd = open_source_file(path, error);
+    if (fd < 0)
+        return -1;
+    source_open(source, descriptor_source(fd));
+    check_start(checker, path);
+    return fd;
+}

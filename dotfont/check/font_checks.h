@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The checks of dotfont check: what dotasm will silently get wrong in a
+// font source, found line by line as the font source is read, one glyph
+// at a time.
+#pragma once
+
+#include "check/diagnostics.h"
+#include "check/encoding_checks.h"
+#include "source/font_source.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Where the glyphs stand in ANK8H.FNT's table against their codes' places.
+struct table_state {
+    int last_code = -1; // the highest code placed so far; -1 before the first
+    long last_line = 0;
+    std::string last_text; // its header
+    long last_place = 0;   // its place, from 0
+    long drift = 0;        // its place less its code's place
+    long first_filler_line = 0; // the first glyph since it that took no place of its own code
+    diagnostic_kind first_filler_kind = diagnostic_kind::bad_code;
+};
+
+struct font_checker {
+    std::string file_name;         // for the conversion command that a UTF-8 file needs
+    std::vector<diagnostic> ready; // in the order they are to be shown
+    std::vector<diagnostic> group; // of the lines of the glyph being gathered
+    long glyphs = 0;               // completed
+    bool holding = false;          // `ready` is not to be shown yet: the file is UTF-8 so far
+    encoding_state encoding;
+    bool any_dot = false;
+    long first_row_line = 0; // where to point when no '＠' comes
+    std::string first_row_text;
+    bool remark_warned = false;        // in this glyph
+    std::array<long, 256> code_line{}; // the first glyph with each code; 0 for none
+    table_state table;
+};
+
+void check_start(font_checker &checker, std::string_view file_name);
+// Opens the font source at `path` for reading with `checker` started on
+// it: its descriptor, or -1 with the reason in `error`.
+int open_checked_source(const std::string &path, font_source &source, font_checker &checker, std::string &error);
+// After each read_source_line that gave a line: adds to checker.ready
+// what it tells.
+void check_line(font_checker &checker, const font_source &source, const source_line &line);
+// After the end of the input; `last` is the last line read.
+void check_end(font_checker &checker, const font_source &source, const source_line &last);
+
+// "this file is UTF-8" or "this file is UTF-16", when check says so of it
+// after check_end; empty for a Shift-JIS file.
+std::string_view not_shift_jis(const font_checker &checker);
+
+// Every diagnostic for a font source in memory, in the order dotfont check
+// shows them, the file named `file_name` in them.
+std::vector<diagnostic> check_font_bytes(std::string_view bytes, std::string_view file_name = "font.txt");

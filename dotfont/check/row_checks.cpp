@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// Row checks. A row's first sixteen bytes are its eight cells of two bytes;
+// dotasm sets a dot only where a cell holds '＠'.
+#include "check/row_checks.h"
+
+#include "glyph_grouping.h"
+#include "row_packing.h"
+#include "text/shift_jis.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t row_cells_bytes = 2 * cells_per_row;
+
+// What the walk through a row's cells found: the first of each fault and
+// how many.
+struct cell_walk {
+    std::size_t shifted = 0, first_shifted = 0, shifter = 0;
+    std::size_t strange = 0, first_strange = 0, strange_size = 0;
+};
+
+bool is_char(std::string_view text, std::size_t at, std::string_view c)
+{
+    return text.substr(at, c.size()) == c;
+}
+
+// Where the row's cells end: at its sixteenth byte, or before, at its
+// remark or its end. A ';' is never the second byte of a Shift-JIS
+// character.
+std::size_t cells_end(std::string_view text)
+{
+    return std::min({text.size(), row_cells_bytes, text.find(';')});
+}
+
+cell_walk walk_cells(std::string_view text)
+{
+    cell_walk walk;
+    std::size_t last_shift = 0; // the one-byte character after which the offset turned odd
+    for (std::size_t at = 0, end = cells_end(text); at < end;) {
+        std::size_t size = sjis_char_size(text, at);
+        if (size == 2 && is_char(text, at, full_width_at)) {
+            if (at % 2 != 0 && walk.shifted++ == 0) {
+                walk.first_shifted = at;
+                walk.shifter = last_shift;
+            }
+        } else if (size != 0 && !is_char(text, at, full_width_space) && text[at] != ' ' && walk.strange++ == 0) {
+            walk.first_strange = at;
+            walk.strange_size = size;
+        }
+        std::size_t step = size == 0 ? 1 : size; // an invalid byte is told of by the encoding check
+        if (step == 1 && at % 2 == 0)
+            last_shift = at;
+        // The one-byte character that ends a cell begun by an invalid byte
+        // is that cell's fault, which the encoding check tells.
+        if (size == 0 && at % 2 == 0 && at + 1 < end && sjis_char_size(text, at + 1) == 1)
+            step = 2;
+        at += step;
+    }
+    return walk;
+}
+
+std::string row_name(const row_context &context)
+{
+    return "row " + std::to_string(context.row) + " of " + glyph_name(context.first_text, context.first_line);
+}
+
+std::string number(std::size_t n)
+{
+    return std::to_string(n);
+}
+
+// The character that shifted a row, named for "... at column N shifted
+// the row": "the ' '", "the half-width 'ｱ'", "the tab", "the byte 0xA0".
+std::string shifting_char(std::string_view text, std::size_t at)
+{
+    std::string name = describe_char(text, at, sjis_char_size(text, at));
+    if (name.starts_with("a "))
+        name.erase(0, 2);
+    return name.starts_with("the ") ? name : "the " + name;
+}
+
+std::string cell_after(std::size_t offset)
+{
+    std::size_t cell = offset / 2 + 1;
+    return cell < cells_per_row ? "cells " + number(cell) + " and " + number(cell + 1) : "cell 8 and the remark";
+}
+
+void check_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    cell_walk walk = walk_cells(line.text);
+    if (walk.shifted > 0) {
+        std::string more =
+            walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' in this row straddle two cells)" : "";
+        out.push_back(diagnostic_on(diagnostic_kind::shifted_dot, line, walk.first_shifted,
+                                    row_name(context) + " has a '\x81\x97' at column " +
+                                        number(display_column(line.text, walk.first_shifted)) + ", which straddles " +
+                                        cell_after(walk.first_shifted) + ": dotasm reads a clear dot; " +
+                                        shifting_char(line.text, walk.shifter) + " at column " +
+                                        number(display_column(line.text, walk.shifter)) +
+                                        " shifted the row by one byte" + more));
+    }
+    if (walk.strange > 0) {
+        std::string more = walk.strange > 1 ? " (" + number(walk.strange) + " such cells in this row)" : "";
+        out.push_back(diagnostic_on(diagnostic_kind::not_a_dot, line, walk.first_strange,
+                                    row_name(context) + " has " +
+                                        describe_char(line.text, walk.first_strange, walk.strange_size) + " in cell " +
+                                        number(walk.first_strange / 2 + 1) +
+                                        ": dotasm sets a dot only for '\x81\x97' and reads this cell as clear" + more));
+    }
+}
+
+void check_length(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    std::size_t size = cells_end(line.text);
+    if (size >= row_cells_bytes)
+        return;
+    std::size_t first_missing = size / 2 + 1;
+    std::string cells = first_missing == cells_per_row ? "cell 8" : "cells " + number(first_missing) + " to 8";
+    std::string where = size < line.text.size() ? " before its remark" : "";
+    out.push_back(diagnostic_on(diagnostic_kind::short_row, line, size,
+                                row_name(context) + " has only " + number(size) + " of the 16 bytes of its cells" +
+                                    where + ": dotasm reads " + cells + " as clear"));
+}
+
+// Where the character that holds the row's sixteenth byte, or the first
+// after it, begins: the walk that dotasm's fixed cells do not take.
+std::size_t first_char_after_cells(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < row_cells_bytes && at < text.size()) {
+        std::size_t size = sjis_char_size(text, at);
+        at += size == 0 ? 1 : size;
+    }
+    return at;
+}
+
+// Cells drawn on past the eighth: dotasm reads them as the remark, and a
+// '＠' there sets no dot.
+void check_extra_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    std::size_t from = first_char_after_cells(line.text), at = from, dots = 0;
+    for (; is_char(line.text, at, full_width_at) || is_char(line.text, at, full_width_space); at += 2)
+        dots += is_char(line.text, at, full_width_at);
+    if (at == from)
+        return;
+    std::size_t extra = (at - from) / 2;
+    std::string lost;
+    if (dots > 0)
+        lost = dots == 1 ? ", so its '\x81\x97' there sets no dot"
+                         : ", so its " + number(dots) + " '\x81\x97' there set no dot";
+    out.push_back(diagnostic_on(diagnostic_kind::long_row, line, from,
+                                row_name(context) + " goes on for " + number(extra) +
+                                    (extra == 1 ? " cell" : " cells") +
+                                    " past the eighth: dotasm reads 8 cells a row and the rest as its remark" + lost));
+}
+
+// The number N of a remark "; N", where the row's text has one; the
+// remark starts at `from` or later.
+bool remark_number(std::string_view text, std::size_t from, std::size_t &value, std::size_t &at)
+{
+    std::size_t semicolon = from;                             // a ';' is never the second byte of a Shift-JIS character
+    while (semicolon < text.size() && text[semicolon] != ';') // usually the first: no call to memchr
+        semicolon++;
+    if (semicolon == text.size())
+        return false;
+    at = semicolon + 1;
+    while (at < text.size() && text[at] == ' ')
+        at++;
+    std::size_t digits = at;
+    value = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits - at < 4; digits++)
+        value = value * 10 + static_cast<std::size_t>(text[digits] - '0');
+    return digits > at && (digits == text.size() || text[digits] == ' ' || text[digits] == '\t');
+}
+
+bool check_remark(const row_context &context, const source_line &line, std::size_t from, std::vector<diagnostic> &out)
+{
+    std::size_t value = 0, at = 0;
+    if (!remark_number(line.text, from, value, at) || value == context.row)
+        return false;
+    out.push_back(diagnostic_on(diagnostic_kind::row_remark, line, at,
+                                "the remark says row " + number(value) + ", but this line is " + row_name(context) +
+                                    ": a row above it is missing or one too many, and dotasm takes the rows in the "
+                                    "order they stand"));
+    return true;
+}
+
+} // namespace
+
+std::string glyph_name(std::string_view first_text, long first_line)
+{
+    if (is_header_line({first_text, true, false}))
+        return "glyph '" + std::string(first_text) + "'";
+    return "the glyph from line " + std::to_string(first_line);
+}
+
+bool check_row(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
+{
+    if (context.check_cells && !context.drawn) // as nearly every row is: nothing wrong with its cells
+        check_cells(context, line, out);
+    if (context.check_cells)
+        check_extra_cells(context, line, out);
+    if (!context.drawn)
+        check_length(context, line, out);
+    return context.check_remark && check_remark(context, line, context.drawn ? row_cells_bytes : 0, out);
+}

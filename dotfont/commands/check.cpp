@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+// dotfont check: reports, for each font source, what dotasm will silently
+// get wrong, in the form of compiler diagnostics on standard error.
+#include "check/check_json.h"
+#include "commands/exit_status.h"
+#include "check/font_checks.h"
+#include "commands/options.h"
+#include "platform.h"
+#include "source/source_file.h"
+#include "commands/subcommands.h"
+#include "output/text_output.h"
+#include "commands/usage.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view check_help =
+    "Usage: dotfont check [options] FONT...\n"
+    "Report what dotasm will silently get wrong in each font source FONT (\"-\" for\n"
+    "standard input): lost dots, cells that are no dot, rows too short or drawn on\n"
+    "past their eighth cell, dropped glyphs, lines in a header's place, codes out of\n"
+    "place, rows against their remarks, text that is not Shift-JIS, and bytes that\n"
+    "dotasm never reads. Diagnostics go to standard error as\n"
+    "FILE:LINE:COLUMN: warning: MESSAGE [-WNAME].\n"
+    "\n"
+    "  -W NAME, -WNAME        report the diagnostics named NAME (all are on)\n"
+    "  -W no-NAME, -Wno-NAME  do not report them\n"
+    "      --werror, -Werror  report every warning as an error\n"
+    "  -Werror=NAME           report the diagnostics named NAME as errors\n"
+    "  -Wno-error=NAME        report them as warnings, even with --werror\n"
+    "  -q, --quiet            report nothing: the exit status alone tells\n"
+    "      --format=FORM      text (the default), or json: one JSON array on\n"
+    "                         standard output, an object per diagnostic with its\n"
+    "                         file, line, column, offset, severity, name, message\n"
+    "      --help             show this help and exit\n"
+    "\n"
+    "Names: utf8, utf16, no-dots, invalid-sjis, shifted-dot, not-a-dot, short-row,\n"
+    "long-row, dropped-glyph, no-header, bad-code, duplicate-code, code-order,\n"
+    "missing-code, row-remark, after-ctrl-z, nul-byte, lone-cr.\n"
+    "\n"
+    "Exit status: 0 when nothing was reported, 1 when something was, 2 for a usage\n"
+    "error or a file that cannot be read.\n";
+
+constexpr std::array<option_rule, 5> check_options = {{
+    {"", 'W', true},
+    {"werror", 0, false},
+    {"quiet", 'q', false},
+    {"format", 0, true},
+    {"help", 0, false},
+}};
+
+// How -Werror=NAME and -Wno-error=NAME set one kind.
+enum class error_choice { as_set, error, warning };
+
+struct check_settings {
+    std::array<bool, diagnostic_kinds> enabled;
+    std::array<error_choice, diagnostic_kinds> as_error{};
+    bool werror = false;
+    bool quiet = false;
+    bool json = false;
+    std::vector<std::string> fonts;
+};
+
+// "NAME", "no-NAME", "error=NAME" or "no-error=NAME", as GCC spells them;
+// -Werror=NAME turns NAME on too.
+bool set_warning(check_settings &settings, std::string_view value)
+{
+    bool on = !value.starts_with("no-");
+    if (!on)
+        value.remove_prefix(3);
+    bool error = value.starts_with("error=");
+    if (error)
+        value.remove_prefix(6);
+    diagnostic_kind kind;
+    if (!kind_named(value, kind))
+        return false;
+    auto index = static_cast<std::size_t>(kind);
+    if (error) {
+        settings.as_error[index] = on ? error_choice::error : error_choice::warning;
+        settings.enabled[index] = settings.enabled[index] || on;
+    } else {
+        settings.enabled[index] = on;
+    }
+    return true;
+}
+
+bool is_error(const check_settings &settings, diagnostic_kind kind)
+{
+    switch (settings.as_error[static_cast<std::size_t>(kind)]) {
+    case error_choice::error:
+        return true;
+    case error_choice::warning:
+        return false;
+    case error_choice::as_set:
+        break;
+    }
+    return settings.werror || name_of(kind).level == severity::error;
+}
+
+struct file_counts {
+    long glyphs = 0, warnings = 0, errors = 0;
+};
+
+void print_summary(text_output &err, const std::string &path, const file_counts &counts)
+{
+    text_write_name(err, path);
+    std::string line = ": " + counted(counts.glyphs, "glyph");
+    if (counts.errors > 0)
+        line += ", " + counted(counts.errors, "error");
+    text_write(err, line + ", " + counted(counts.warnings, "warning") + "\n");
+}
+
+// Shows and counts what the checker has ready.
+void report_ready(font_checker &checker, const check_settings &settings, text_output &err, file_counts &counts)
+{
+    for (const diagnostic &d : checker.ready) {
+        if (!settings.enabled[static_cast<std::size_t>(d.kind)])
+            continue;
+        bool error = is_error(settings, d.kind);
+        (error ? counts.errors : counts.warnings)++;
+        if (!settings.quiet)
+            print_diagnostic(err, checker.file_name, d, error);
+    }
+    checker.ready.clear();
+}
+
+// Whether the reader of standard error has gone (| head -1): the run then
+// ends at once and quietly, as a filter's does, with the status of what
+// was reported.
+bool reader_gone(const text_output &err)
+{
+    return err.failed && errno == EPIPE;
+}
+
+// The exit status for one file; `gone` set when the reader of the
+// diagnostics went away.
+int check_file(const std::string &path, const check_settings &settings, text_output &err, bool &gone)
+{
+    std::string error;
+    font_source source;
+    font_checker checker;
+    int fd = open_checked_source(path, source, checker, error);
+    if (fd < 0) {
+        file_error(err, path, error);
+        gone = reader_gone(err);
+        return exit_trouble;
+    }
+    file_counts counts;
+    source_line line;
+    read_result got;
+    while ((got = read_source_line(source, line)) == read_result::line) {
+        check_line(checker, source, line);
+        if (!checker.ready.empty() && !checker.holding) {
+            report_ready(checker, settings, err, counts);
+            if ((gone = reader_gone(err))) {
+                close_source_file(source.in, fd);
+                return exit_reported;
+            }
+        }
+    }
+    int read_errno = errno;
+    close_source_file(source.in, fd);
+    if (got == read_result::read_error) {
+        file_error(err, path, platform_error_text(read_errno));
+        gone = reader_gone(err);
+        return exit_trouble;
+    }
+    check_end(checker, source, line);
+    report_ready(checker, settings, err, counts);
+    counts.glyphs = checker.glyphs;
+    if (err.is_terminal && !settings.quiet)
+        print_summary(err, path, counts);
+    gone = reader_gone(err);
+    return counts.errors + counts.warnings > 0 ? exit_reported : exit_clean;
+}
+
+// What the command line asks for: a check, or an exit with a status
+// already decided (help shown, a usage error).
+struct command_line {
+    bool run_check;
+    int status;
+};
+
+command_line done(int status)
+{
+    return {false, status};
+}
+
+command_line parse(int argc, char **argv, check_settings &settings)
+{
+    settings.enabled.fill(true);
+    option_parser parser = start_options(argc, argv);
+    for (parsed_arg arg; (arg = next_arg(parser, check_options)).kind != arg_kind::done;) {
+        if (arg.kind == arg_kind::error)
+            return done(usage_error("check", arg.error));
+        if (arg.kind == arg_kind::operand) {
+            settings.fonts.emplace_back(arg.value);
+        } else if (arg.option->short_name == 'W') {
+            if (arg.value == "error" || arg.value == "no-error")
+                settings.werror = arg.value == "error";
+            else if (!set_warning(settings, arg.value))
+                return done(usage_error("check", "no diagnostics are named '" + std::string(arg.value) + "'"));
+        } else if (arg.option->long_name == "werror") {
+            settings.werror = true;
+        } else if (arg.option->long_name == "quiet") {
+            settings.quiet = true;
+        } else if (arg.option->long_name == "format") {
+            if (arg.value != "text" && arg.value != "json")
+                return done(usage_error("check", "--format is text or json, not '" + std::string(arg.value) + "'"));
+            settings.json = arg.value == "json";
+        } else {
+            return done(print_help(check_help)); // --help
+        }
+    }
+    if (settings.fonts.empty())
+        return done(usage_error("check", "no font source given"));
+    return {true, exit_clean};
+}
+
+} // namespace
+
+int run_check(int argc, char **argv)
+{
+    check_settings settings;
+    if (command_line command = parse(argc, argv, settings); !command.run_check)
+        return command.status;
+    if (settings.json)
+        return check_as_json(settings.fonts, settings.enabled, settings.werror);
+    text_output err;
+    text_open(err, 2);
+    int status = exit_clean;
+    bool gone = false;
+    for (std::size_t i = 0; i < settings.fonts.size() && !gone; i++)
+        status = std::max(status, check_file(settings.fonts[i], settings, err, gone));
+    if (gone)
+        return status;
+    if (!text_close(err) && !settings.quiet)
+        status = exit_trouble;
+    return status;
+}

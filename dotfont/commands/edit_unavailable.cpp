@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// dotfont edit where dotfont is built without cpp-httplib or nlohmann-json.
+#include "commands/subcommands.h"
+
+#include "commands/usage.h"
+
+int run_edit(int, char **)
+{
+    return usage_error({}, "this dotfont is built without edit, which needs cpp-httplib and nlohmann-json");
+}

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// dotfont: tells the person drawing a font for dotasm what dotasm will make
+// of it. `dotfont SUBCOMMAND [options] FILE...`; each subcommand is a file
+// of its own.
+#include "commands/exit_status.h"
+#include "platform.h"
+#include "commands/subcommands.h"
+#include "commands/usage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view main_help =
+    "Usage: dotfont SUBCOMMAND [options] FILE...\n"
+    "Check, list, show, import and edit 8x8 font sources drawn for dotasm.\n"
+    "\n"
+    "Subcommands:\n"
+    "  check   report what dotasm will silently get wrong in font sources\n"
+    "  list    list the glyphs that dotasm writes, with their row bytes\n"
+    "  show    draw the glyphs in the terminal, or a text set in the font\n"
+    "  sheet   draw the glyphs as a PNG glyph sheet, with a text set in the font\n"
+    "  import  write a font source from another bitmap font or from ANK8H.FNT\n"
+    "  export  write the glyphs as C, a ROM image, GNU as, BDF, PSF or .hex\n"
+    "  new     write a blank font source to draw in\n"
+    "  diff    draw the glyphs in which two fonts differ, side by side\n"
+    "  edit    draw a font source in the browser, with check's diagnostics beside it\n"
+    "  help    show this help, or a subcommand's: dotfont help SUBCOMMAND\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "dotfont SUBCOMMAND --help shows the options of a subcommand.\n";
+
+constexpr std::string_view version_text = "dotfont " DOTFONT_VERSION "\n";
+
+int run_subcommand(std::string_view name, int argc, char **argv)
+{
+    if (name == "check")
+        return run_check(argc, argv);
+    if (name == "list")
+        return run_list(argc, argv);
+    if (name == "show")
+        return run_show(argc, argv);
+    if (name == "sheet")
+        return run_sheet(argc, argv);
+    if (name == "edit")
+        return run_edit(argc, argv);
+#ifdef DOTFONT_IMPORT
+    if (name == "import")
+        return run_import(argc, argv);
+    if (name == "export")
+        return run_export(argc, argv);
+    if (name == "new")
+        return run_new(argc, argv);
+    if (name == "diff")
+        return run_diff(argc, argv);
+#else
+    if (name == "import" || name == "export" || name == "new" || name == "diff")
+        return usage_error({}, "this dotfont is built without " + std::string(name) + ", which needs FreeType and zlib");
+#endif
+    return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
+}
+
+// dotfont help [SUBCOMMAND]
+int run_help(int argc, char **argv)
+{
+    if (argc < 2)
+        return print_help(main_help);
+    char help_option[] = "--help";
+    char *help_argv[] = {argv[1], help_option, nullptr};
+    return run_subcommand(argv[1], 2, help_argv);
+}
+
+// The command line as the subcommands read it: the platform's way of
+// asking for help as --help, and the wildcards of every operand after the
+// subcommand expanded where the platform leaves that to the program.
+std::vector<std::string> command_words(const std::vector<platform_argument> &arguments)
+{
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < arguments.size(); i++) {
+        const std::string &word = arguments[i].path;
+        if (platform_is_help_request(word))
+            words.push_back("--help");
+        else if (i >= 2 && !word.starts_with('-'))
+            std::ranges::copy(platform_expand_wildcards(word), std::back_inserter(words));
+        else
+            words.push_back(word);
+    }
+    return words;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::set_new_handler(out_of_memory);
+    platform_start();
+    // The arguments as the platform layer gives them: on Windows from the
+    // wide command line as UTF-8, which holds any file name and text where
+    // argv holds only the ANSI code page.
+    std::vector<std::string> words = command_words(platform_arguments(argc, argv));
+    std::vector<char *> utf8_argv;
+    for (std::string &word : words)
+        utf8_argv.push_back(word.data());
+    utf8_argv.push_back(nullptr);
+    argc = static_cast<int>(words.size());
+    argv = utf8_argv.data();
+    if (argc < 2)
+        return usage_error({}, "a subcommand is needed: dotfont SUBCOMMAND [options] FILE...");
+    std::string_view first = argv[1];
+    if (first == "--help" || first == "help")
+        return run_help(argc - 1, argv + 1);
+    if (first == "--version")
+        return print_help(version_text);
+    return run_subcommand(first, argc - 1, argv + 1);
+}

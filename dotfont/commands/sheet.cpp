@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: MIT
+// dotfont sheet: the glyphs that dotasm writes as a PNG glyph sheet, read
+// and checked in one pass; only what the sheet draws is kept of each glyph.
+#include "commands/exit_status.h"
+#include "source/glyph_holding_line.h"
+#include "check/font_checks.h"
+#include "source/font_source.h"
+#include "text/number_parsing.h"
+#include "commands/options.h"
+#include "output/output_file.h"
+#include "picture/picture_notes.h"
+#include "platform.h"
+#include "picture/sample_text.h"
+#include "picture/sheet_layout.h"
+#include "source/source_file.h"
+#include "commands/subcommands.h"
+#include "output/text_output.h"
+#include "commands/usage.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view sheet_help =
+    "Usage: dotfont sheet [options] FONT -o FILE.png\n"
+    "Draw the glyphs that dotasm writes for the font source FONT (\"-\" for standard\n"
+    "input) as a PNG glyph sheet: sixteen glyphs a row in the order of ANK8H.FNT,\n"
+    "each glyph's dots as squares on a faint 8x8 grid under its code, and a title\n"
+    "line with the file name and the glyph count. Glyphs that dotfont check warns\n"
+    "about are framed in orange, and so is the glyph that takes the place of one\n"
+    "that dotasm drops (a note names the dropped one).\n"
+    "\n"
+    "  -o, --output=FILE  the PNG file to write, \"-\" for standard output when that\n"
+    "                       is no terminal; it is written whole or not at all, never\n"
+    "                       over FONT or a read-only file (see dotfont(1))\n"
+    "      --scale=N      pixels a dot, from 1 to 32 (4 when not given)\n"
+    "      --text=TEXT    a line of TEXT set in the font under the sheet, as the\n"
+    "                       device prints it: ASCII and half-width katakana, each by\n"
+    "                       the glyph of its code; an empty box where the font has none\n"
+    "      --help         show this help and exit\n"
+    "\n"
+    "Exit status: 0 when the sheet was written, 1 when it was written with a warning\n"
+    "(a font without glyphs, a character of TEXT without a glyph), 2 for a usage\n"
+    "error or a file that cannot be read or written.\n";
+
+constexpr std::array<option_rule, 4> sheet_options = {{
+    {"output", 'o', true},
+    {"scale", 0, true},
+    {"text", 0, true},
+    {"help", 0, false},
+}};
+
+constexpr int default_scale = 4;
+constexpr int largest_scale = 32; // a row of sixteen glyphs is then 5,744 pixels wide
+
+struct sheet_settings {
+    std::string font, output;
+    int scale = default_scale;
+    std::string text; // UTF-8
+};
+
+// The font as the sheet keeps it: what it draws of each glyph, the lines
+// that dotfont check warns about (a dropped glyph is told at the header
+// that follows it, which frames the glyph that takes its place), and the
+// groups that dotasm drops.
+struct sheet_font {
+    std::vector<sheet_glyph> glyphs;
+    std::vector<long> warned_lines;
+    std::vector<dropped_glyph> dropped;
+    std::string_view not_shift_jis; // what check says of a file that is not Shift-JIS
+};
+
+// An exit status when the run ends here; -1 to go on.
+int parse(int argc, char **argv, sheet_settings &settings)
+{
+    option_parser parser = start_options(argc, argv);
+    int fonts = 0;
+    bool output_given = false;
+    for (parsed_arg arg; (arg = next_arg(parser, sheet_options)).kind != arg_kind::done;) {
+        if (arg.kind == arg_kind::error)
+            return usage_error("sheet", arg.error);
+        if (arg.kind == arg_kind::operand) {
+            settings.font = arg.value;
+            fonts++;
+        } else if (arg.option->short_name == 'o') {
+            settings.output = arg.value;
+            output_given = true;
+        } else if (arg.option->long_name == "scale") {
+            if (!parse_number(arg.value, 1, largest_scale, settings.scale))
+                return usage_error("sheet", "--scale takes a whole number of pixels a dot from 1 to " +
+                                                std::to_string(largest_scale) + ", not '" + std::string(arg.value) + "'");
+        } else if (arg.option->long_name == "text") {
+            if (!platform_text_as_utf8(arg.value, settings.text))
+                return usage_error("sheet", "the text is not valid in the locale's character set");
+        } else {
+            return print_help(sheet_help);
+        }
+    }
+    if (fonts != 1)
+        return usage_error("sheet", fonts == 0 ? "no font source given" : "one font source only");
+    if (!output_given)
+        return usage_error("sheet", "no output file given: -o FILE.png");
+    return -1;
+}
+
+// The lines that the checks just reported on, for the frames.
+void keep_warned(sheet_font &font, font_checker &checker)
+{
+    if (checker.holding)
+        return;
+    for (const diagnostic &d : checker.ready)
+        font.warned_lines.push_back(d.line);
+    checker.ready.clear();
+}
+
+void take_line(sheet_font &font, font_checker &checker, const font_source &source, const source_line &line)
+{
+    if (source.group_dropped)
+        font.dropped.push_back(source.dropped);
+    if (source.glyph_completed)
+        font.glyphs.push_back({source.glyph.rows, source.glyph.code, source.glyph.line.front(), source.glyph.line.back()});
+    check_line(checker, source, line);
+    keep_warned(font, checker);
+}
+
+void take_end(sheet_font &font, font_checker &checker, const font_source &source, const source_line &last)
+{
+    if (source.group_dropped)
+        font.dropped.push_back(source.dropped);
+    check_end(checker, source, last);
+    keep_warned(font, checker);
+    font.not_shift_jis = not_shift_jis(checker);
+}
+
+// False, with the reason, when the font source cannot be read.
+bool read_font(const std::string &path, sheet_font &font, std::string &error)
+{
+    font_source source;
+    font_checker checker;
+    int fd = open_checked_source(path, source, checker, error);
+    if (fd < 0)
+        return false;
+    source_line line;
+    read_result got;
+    while ((got = read_source_line(source, line)) == read_result::line)
+        take_line(font, checker, source, line);
+    int read_errno = errno;
+    close_source_file(source.in, fd);
+    if (got == read_result::read_error) {
+        error = platform_error_text(read_errno);
+        return false;
+    }
+    take_end(font, checker, source, line);
+    return true;
+}
+
+// The glyph whose lines hold `line`, or the count of glyphs for none.
+std::size_t glyph_at_line(const std::vector<sheet_glyph> &glyphs, long line)
+{
+    return glyph_holding_line(std::span<const sheet_glyph>(glyphs), line,
+                              [](const sheet_glyph &g) { return g.first_line; },
+                              [](const sheet_glyph &g) { return g.last_line; });
+}
+
+// The positions of the glyphs to frame, ascending.
+std::vector<std::size_t> framed_glyphs(const sheet_font &font)
+{
+    std::vector<std::size_t> framed;
+    for (long line : font.warned_lines)
+        if (std::size_t position = glyph_at_line(font.glyphs, line); position < font.glyphs.size())
+            framed.push_back(position);
+    std::sort(framed.begin(), framed.end());
+    framed.erase(std::unique(framed.begin(), framed.end()), framed.end());
+    return framed;
+}
+
+// A file name as the label font draws it: one '?' for each character
+// beyond ASCII, be it a UTF-8 one or a byte that is none.
+std::string label_name(std::string_view name)
+{
+    std::string label;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t from = at;
+        long c = next_utf8(name, at);
+        label += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+        if (at == from)
+            at++;
+    }
+    return label;
+}
+
+std::string title_of(const sheet_settings &settings, const sheet_font &font)
+{
+    std::string title = (settings.font == "-" ? "standard input" : label_name(settings.font)) + ": ";
+    title += font.glyphs.empty() ? "no glyphs" : counted(static_cast<long>(font.glyphs.size()), "glyph");
+    if (!font.dropped.empty())
+        title += ", " + std::to_string(font.dropped.size()) + " dropped";
+    return title;
+}
+
+// The glyph for each character of the text; a warning for each that has none.
+std::vector<long> set_text(const sheet_font &font, const sheet_settings &settings, text_output &err, int &status)
+{
+    code_table table = empty_code_table();
+    for (std::size_t i = 0; i < font.glyphs.size(); i++)
+        enter_code(table, font.glyphs[i].code, static_cast<long>(i));
+    std::vector<long> set;
+    for (const text_character &character : text_characters(settings.text)) {
+        set.push_back(glyph_for(table, character));
+        if (set.back() < 0) {
+            warn_missing_character(err, settings.font, character);
+            status = exit_reported;
+        }
+    }
+    return set;
+}
+
+// Why no PNG holds the sheet at the scale asked, and the scale that fits.
+std::string too_tall(const sheet_settings &settings, const sheet_geometry &geometry, std::size_t glyphs,
+                     std::size_t text_characters)
+{
+    int fitting = largest_fitting_scale(settings.scale, glyphs, text_characters);
+    std::string reason = "the sheet would be " + std::to_string(geometry.height) + " pixels tall at --scale=" +
+                         std::to_string(settings.scale) + ", more than a PNG can be (" +
+                         std::to_string(png_largest_side) + ")";
+    return reason + (fitting > 0 ? ": --scale=" + std::to_string(fitting) + " fits" : ", even at --scale=1");
+}
+
+// What running out of memory while the sheet is made says: a PNG's memory
+// goes with its area, the square of the scale.
+std::string memory_advice(int scale)
+{
+    std::string advice = "dotfont: not enough memory for the sheet at --scale=" + std::to_string(scale);
+    advice += scale > 1 ? ": --scale=" + std::to_string(scale / 2) + " needs about a quarter of it" : ", the smallest";
+    return advice + "\n";
+}
+
+// False, with the reason, when the sheet cannot be made or written.
+bool write_sheet(const sheet_settings &settings, const sheet_content &content, const sheet_geometry &geometry,
+                 std::string &error)
+{
+    const std::string advice = memory_advice(settings.scale);
+    advise_on_memory(advice);
+    std::string png;
+    bool written = encode_sheet(content, geometry, png, error) &&
+                   write_whole_file({settings.output, output_kind::binary, {settings.font}}, png, error);
+    advise_on_memory({});
+    return written;
+}
+
+int make_sheet(const sheet_settings &settings, const sheet_font &font, text_output &err)
+{
+    int status = exit_clean;
+    std::vector<std::size_t> framed = framed_glyphs(font);
+    std::vector<long> text = set_text(font, settings, err, status);
+    std::string title = title_of(settings, font);
+    sheet_content content{title, font.glyphs, framed, text};
+    sheet_geometry geometry = lay_out_sheet(settings.scale, font.glyphs.size(), text.size());
+    std::string error;
+    if (geometry.height > png_largest_side) {
+        file_error(settings.output, too_tall(settings, geometry, font.glyphs.size(), text.size()));
+        return exit_trouble;
+    }
+    if (!write_sheet(settings, content, geometry, error)) {
+        file_error(settings.output, error);
+        return exit_trouble;
+    }
+    for (const dropped_glyph &dropped : font.dropped)
+        note_dropped(err, settings.font, dropped);
+    if (!font.not_shift_jis.empty())
+        note(err, settings.font,
+             std::string(font.not_shift_jis) +
+                 ", not Shift-JIS: dotasm finds no '\x81\x97' in it, so every glyph is blank; dotfont check tells "
+                 "how to convert it");
+    if (!framed.empty())
+        note(err, settings.font, counted(static_cast<long>(framed.size()), "glyph") + (framed.size() == 1 ? " is" : " are") +
+                                     " framed for what dotfont check reports: it tells why");
+    if (font.glyphs.empty()) {
+        warn(err, settings.font, "no glyphs: dotasm writes none, and the sheet says so");
+        status = exit_reported;
+    }
+    return status;
+}
+
+} // namespace
+
+int run_sheet(int argc, char **argv)
+{
+    sheet_settings settings;
+    if (int status = parse(argc, argv, settings); status >= 0)
+        return status;
+    sheet_font font;
+    std::string error;
+    if (!read_font(settings.font, font, error)) {
+        file_error(settings.font, error);
+        return exit_trouble;
+    }
+    text_output err;
+    text_open(err, 2);
+    int status = make_sheet(settings, font, err);
+    text_close(err);
+    return status;
+}

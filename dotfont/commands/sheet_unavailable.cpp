@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// dotfont sheet in a build without libpng.
+#include "commands/subcommands.h"
+#include "commands/usage.h"
+
+int run_sheet(int, char **)
+{
+    return usage_error("sheet", "this build of dotfont makes no PNG: it was built without libpng");
+}

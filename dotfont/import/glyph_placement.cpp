@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// Choosing the glyphs of the codes and placing them in the 8x8 cell.
+#include "import/glyph_placement.h"
+
+#include "text/number_parsing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+constexpr int cell_size = 8;
+constexpr std::uint32_t ascii_last = 0x7F;
+
+struct chosen_glyph {
+    int code = 0;
+    std::uint32_t looked_up = 0;         // the font's code for it
+    const bitmap_glyph *glyph = nullptr; // null for a code the font lacks
+};
+
+
+std::string hex_code(int code)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(code));
+    return text;
+}
+
+std::string glyph_name(const bitmap_font &font, int code, std::uint32_t looked_up)
+{
+    std::string name = hex_code(code);
+    if (font.has_unicode_map) {
+        char text[16];
+        std::snprintf(text, sizeof text, " (U+%04X)", static_cast<unsigned>(looked_up));
+        name += text;
+    }
+    return name;
+}
+
+std::string strike_list(const bitmap_font &font)
+{
+    std::string list;
+    for (const std::string &strike : font.strikes) {
+        if (!list.empty())
+            list += ", ";
+        list += strike;
+    }
+    return list;
+}
+
+// The code the font's map is searched for: the character of a byte code in
+// a font with a Unicode map, the byte code itself in one without.
+std::uint32_t lookup_code(const bitmap_font &font, int code, kana_form kana)
+{
+    return font.has_unicode_map ? ank_code_point(code, kana) : static_cast<std::uint32_t>(code);
+}
+
+// Whether the font's glyph of `looked_up` shows the character wanted: 0
+// is no character of a Unicode map, and a font of byte codes that are not
+// JIS X 0201's has other characters past 0x7F.
+bool shows_wanted(const bitmap_font &font, std::uint32_t looked_up)
+{
+    if (font.has_unicode_map)
+        return looked_up != 0;
+    return looked_up <= ascii_last || font.upper_half_is_jis;
+}
+
+// Why the glyphs of a font of byte codes are not taken past 0x7F, for the
+// warning of a code missed so; empty for any other missing code.
+std::string why_missing(const bitmap_font &font, const chosen_glyph &chosen)
+{
+    if (font.has_unicode_map || shows_wanted(font, chosen.looked_up))
+        return {};
+    if (font.character_set.empty())
+        return "the font has no Unicode table and no character set known to be JIS X 0201, so its glyphs past "
+               "0x7F are not taken";
+    return "the font's character set is " + font.character_set +
+           ", not JIS X 0201, so its glyphs past 0x7F are not taken";
+}
+
+std::vector<chosen_glyph> choose_glyphs(const bitmap_font &font, const placement_options &options)
+{
+    std::vector<chosen_glyph> chosen;
+    if (options.codes.empty() && font.is_code_table) { // the table as it is
+        for (const code_entry &entry : font.codes)
+            if (entry.code <= 0xFF)
+                chosen.push_back({static_cast<int>(entry.code), lookup_code(font, static_cast<int>(entry.code), options.kana),
+                                  &font.glyphs[entry.glyph]});
+        return chosen;
+    }
+    std::unordered_map<std::uint32_t, std::uint32_t> by_code;
+    for (const code_entry &entry : font.codes)
+        by_code.emplace(entry.code, entry.glyph);
+    for (int code : options.codes.empty() ? ank_codes() : options.codes) {
+        std::uint32_t wanted = lookup_code(font, code, options.kana);
+        auto found = shows_wanted(font, wanted) ? by_code.find(wanted) : by_code.end();
+        chosen.push_back({code, wanted, found == by_code.end() ? nullptr : &font.glyphs[found->second]});
+    }
+    return chosen;
+}
+
+bool place_one(const bitmap_font &font, const placement_options &options, const chosen_glyph &chosen,
+               drawn_glyph &placed, std::string &error)
+{
+    const bitmap_glyph &glyph = *chosen.glyph;
+    if ((glyph.width > cell_size || glyph.height > cell_size) && !options.crop) {
+        error = "the glyph of " + glyph_name(font, chosen.code, chosen.looked_up) + " is " + std::to_string(glyph.width) + "x" + std::to_string(glyph.height) +
+                " dots, larger than the 8x8 cell (the file has " + strike_list(font) +
+                "); --crop keeps what falls inside the cell";
+        return false;
+    }
+    placed.code = chosen.code;
+    for (int y = 0; y < glyph.height; y++)
+        for (int x = 0; x < glyph.width; x++) {
+            if (!glyph.dots[static_cast<std::size_t>(y) * glyph.width + x])
+                continue;
+            long column = long{glyph.left} + x + options.offset_x;
+            long row = long{font.ascent} - glyph.top + y + options.offset_y;
+            if (column >= 0 && column < cell_size && row >= 0 && row < cell_size) {
+                placed.rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(1u << column);
+            } else if (!options.crop) {
+                error = "the glyph of " + glyph_name(font, chosen.code, chosen.looked_up) + " has a dot outside the 8x8 cell, at column " +
+                        std::to_string(column) + " row " + std::to_string(row) +
+                        "; --offset moves the glyphs, --crop drops what falls outside";
+                return false;
+            }
+        }
+    return true;
+}
+
+} // namespace
+
+wanted_codes codes_looked_up(const placement_options &options)
+{
+    wanted_codes wanted;
+    wanted.all = false;
+    for (int code : options.codes.empty() ? ank_codes() : options.codes) {
+        if (std::uint32_t point = ank_code_point(code, options.kana); point != 0)
+            wanted.code_points.push_back(point);
+        wanted.byte_codes.push_back(static_cast<std::uint32_t>(code));
+    }
+    for (std::vector<std::uint32_t> *codes : {&wanted.code_points, &wanted.byte_codes})
+        std::sort(codes->begin(), codes->end());
+    return wanted;
+}
+
+bool parse_code_list(std::string_view text, std::vector<int> &codes)
+{
+    codes.clear();
+    for (;;) {
+        std::size_t comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        std::size_t dash = item.find('-');
+        int first = 0, last = 0;
+        if (!parse_byte_code(item.substr(0, dash), first) ||
+            !parse_byte_code(dash == std::string_view::npos ? item : item.substr(dash + 1), last) || last < first)
+            return false;
+        for (int code = first; code <= last; code++)
+            codes.push_back(code);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string code_ranges(const std::vector<int> &codes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t j = i;
+        while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1)
+            j++;
+        if (!text.empty())
+            text += ", ";
+        text += hex_code(codes[i]);
+        if (j > i)
+            text += "-" + hex_code(codes[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+bool place_glyphs(const bitmap_font &font, const placement_options &options, placed_font &placed,
+                  std::string &error)
+{
+    for (const chosen_glyph &chosen : choose_glyphs(font, options)) {
+        if (!chosen.glyph) {
+            if (placed.why_missing.empty())
+                placed.why_missing = why_missing(font, chosen);
+            placed.missing.push_back(chosen.code);
+            if (!options.skip_missing)
+                placed.glyphs.push_back({chosen.code, {}});
+            continue;
+        }
+        drawn_glyph glyph;
+        if (!place_one(font, options, chosen, glyph, error))
+            return false;
+        placed.glyphs.push_back(glyph);
+    }
+    return true;
+}

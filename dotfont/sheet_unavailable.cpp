@@ -1,9 +1,0 @@
-// SPDX-License-Identifier: MIT
-// dotfont sheet in a build without libpng.
-#include "subcommands.h"
-#include "usage.h"
-
-int run_sheet(int, char **)
-{
-    return usage_error("sheet", "this build of dotfont makes no PNG: it was built without libpng");
-}
