@@ -172,11 +172,11 @@ read_result piece(dos_line &line, std::string_view text)
 
 void dos_open(dos_input &in, byte_source source, std::size_t buffer_size)
 {
-    std::vector<char> buf = std::move(in.buf); // reused: it is large
+    zeroed_buffer buf = std::move(in.buf); // reused: it is large
     in = dos_input{};
     in.source = source;
     in.buf = std::move(buf);
-    in.buf.resize(buffer_size + dos_line_overread);
+    zeroed_resize(in.buf, buffer_size + dos_line_overread);
     in.size = buffer_size;
 }
 

@@ -7,6 +7,7 @@
 #include "byte_io.h"
 #include "dos_line.h"
 #include "line_scan.h"
+#include "zeroed_buffer.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #ifndef DOTASM_INPUT_BUFFER_SIZE
 #define DOTASM_INPUT_BUFFER_SIZE (128 * 1024)
@@ -41,7 +41,7 @@ struct dos_line_notes {
 
 struct dos_input {
     byte_source source;
-    std::vector<char> buf;     // the line being read and what follows it; dos_line_overread more
+    zeroed_buffer buf;         // the line being read and what follows it; dos_line_overread more
     std::size_t size = 0;      // of the buffer, without the overread
     std::size_t begin = 0;     // buf[begin, end) holds bytes not taken yet
     std::size_t end = 0;

@@ -49,12 +49,12 @@ void print_with_arg(dos_output &out, const dos_format &format, std::string_view 
 
 void dos_open(dos_output &out, byte_sink sink, bool unbuffered)
 {
-    std::vector<char> buf = std::move(out.buf); // reused: it is large
+    zeroed_buffer buf = std::move(out.buf); // reused: it is large
     out = dos_output{};
     out.sink = sink;
     out.unbuffered = unbuffered;
     out.buf = std::move(buf);
-    out.buf.resize(dos_output_buffer_size + dos_output_spill);
+    zeroed_resize(out.buf, dos_output_buffer_size + dos_output_spill);
 }
 
 void dos_detail::write_slow(dos_output &out, std::string_view bytes)

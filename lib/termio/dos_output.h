@@ -7,12 +7,12 @@
 #include "byte_io.h"
 #include "dos_format.h"
 #include "dos_line.h"
+#include "zeroed_buffer.h"
 
 #include <cstddef>
 #include <cstring>
 #include <span>
 #include <string_view>
-#include <vector>
 
 inline constexpr std::size_t dos_output_buffer_size = 128 * 1024;
 
@@ -29,7 +29,7 @@ struct dos_output {
     bool failed = false;       // a write failed; later writes are dropped
     bool verbatim = false;     // the bytes are a file name: shown as typed
     std::size_t used = 0;      // buf[0, used) waits to be written
-    std::vector<char> buf;     // dos_output_buffer_size bytes and the spill
+    zeroed_buffer buf;         // dos_output_buffer_size bytes and the spill
 };
 
 // Starts writing to `sink`; the buffer is allocated once and then reused.
