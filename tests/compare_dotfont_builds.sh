@@ -34,6 +34,10 @@ sed '9d' "$sample" >"$fonts/short_glyph.txt"
 { head -c 100 "$sample"; printf '\xFF'; tail -c +101 "$sample"; } >"$fonts/bad_byte.txt"
 head -c 301 "$fonts/utf16.txt" >"$fonts/cut_utf16.txt"
 printf '\xFF\xFE:\x0041\x00\r\x00\n\x00\x00\xD8@\x00' >"$fonts/lone_surrogate.txt"
+# The sample twice, the first without its Ctrl-Z: every code a second time.
+{ tr -d '\032' <"$sample"; cat "$sample"; } >"$fonts/twice.txt"
+# Bytes that are no font, read as an 8x8 ROM dump of 256 glyphs.
+head -c 2048 "$sample" >"$fonts/raw.bin"
 # Real fonts from Debian's packages, each read through another of the readers.
 for font in /usr/share/consolefonts/Lat15-VGA8.psf.gz /usr/share/fonts/X11/misc/5x8-ISO8859-1.pcf.gz \
   /usr/share/fonts/truetype/misaki/misaki_gothic.ttf; do
@@ -79,12 +83,75 @@ import-bad-byte import bad_byte.txt -o font.txt
 import-cut-utf16 import cut_utf16.txt -o font.txt
 import-lone-surrogate import lone_surrogate.txt -o font.txt
 import-to-standard-output import --codes=41-5A Lat15-VGA8.psf.gz
+check-twice check twice.txt
+check-options check -Wno-duplicate-code -W error -Wno-error=dropped-glyph twice.txt short_glyph.txt
+check-grouped-short-options check -qWerror twice.txt
+check-werror check --werror -Werror=short-row short_glyph.txt
+check-json check --format=json short_glyph.txt
+export-c export -f c --name=ank --range=20-7E --fill=FF sample.txt
+export-gas export --format gas --section=.data --bit-order=msb --layout=columns --invert -o font.s sample.txt
+export-bin-to-standard-output export -fbin sample.txt
+export-twice export --format=bdf twice.txt
+export-psf export -f psf -o font.psf short_glyph.txt
+import-raw import --format=raw --bit-order=lsb --invert raw.bin -o font.txt
+import-several import --codes=20-7E,A1-DF --missing=skip --offset=0,1 --crop Lat15-VGA8.psf.gz sample.txt
+new-font new --codes=41-43 new.txt
+new-existing new sample.txt
+diff-fonts diff --style=wide sample.txt shifted.txt
+diff-same diff sample.txt twice.txt
 help --help
 check-help check --help
+list-help list --help
+show-help show --help
+sheet-help sheet --help
+import-help import --help
+export-help export --help
+new-help new --help
+diff-help diff --help
+edit-help edit --help
+help-subcommand help export
 version --version
 no-subcommand
 unknown-subcommand draw sample.txt
 unknown-option check --frobnicate sample.txt
+unknown-short-option sheet -x sample.txt -o sheet.png
+option-takes-no-value check --quiet=yes sample.txt
+long-option-needs-value export sample.txt --format
+short-option-needs-value sheet sample.txt -o
+no-diagnostic-named check -Wno-such sample.txt
+bad-check-format check --format=xml sample.txt
+no-font-source check
+options-ended list -- -
+list-two list sample.txt shifted.txt
+show-bad-code show sample.txt 4G
+show-bad-style show --style=round sample.txt
+show-code-and-text show --text=AB sample.txt 41
+show-no-font show --style=ascii
+sheet-no-output sheet sample.txt
+sheet-two-fonts sheet sample.txt shifted.txt -o sheet.png
+export-no-format export sample.txt
+export-unknown-format export -f rom sample.txt
+export-bad-name export -f c --name=9x sample.txt
+export-bad-range export -f c --range=20-7G sample.txt
+export-bad-fill export -f c --fill=F sample.txt
+export-layout-for-bdf export -f bdf --invert sample.txt
+export-bad-bit-order export -f c --bit-order=lsb --bit-order=middle sample.txt
+import-no-source import -o font.txt
+import-unknown-format import --format=woff sample.txt
+import-bad-codes import --codes=20-7E, sample.txt
+import-bad-offset import --offset=64,0 sample.txt
+import-bad-kana import --kana=quarter sample.txt
+import-bad-missing import --missing=zero sample.txt
+import-layout-not-raw import --layout=columns sample.txt
+new-bad-codes new --codes=XY new.txt
+new-no-font new
+diff-one-font diff sample.txt
+diff-bad-style diff --style=round sample.txt shifted.txt
+edit-no-font edit --no-open
+edit-two-fonts edit sample.txt shifted.txt
+edit-standard-input edit -
+edit-bad-port edit --port=65536 sample.txt
+edit-from-existing edit --from=sample.txt --no-open sample.txt
 CASES
 )
 

@@ -10,7 +10,7 @@
 #include "output/output_file.h"
 #include "platform.h"
 #include "source/source_file.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // check --format=json where dotfont is built without nlohmann-json.
 #include "check/check_json.h"
 
-#include "commands/usage.h"
+#include "output/messages.h"
 
 int check_as_json(const std::vector<std::string> &, const std::array<bool, diagnostic_kinds> &, bool)
 {

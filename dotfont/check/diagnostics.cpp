@@ -2,6 +2,7 @@
 // Diagnostics in the form that editors and CI parse.
 #include "check/diagnostics.h"
 
+#include "output/messages.h"
 #include "text/utf8.h"
 #include "output/visible_text.h"
 
@@ -123,16 +124,17 @@ std::size_t utf8_display_column(std::string_view line, std::size_t offset)
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error)
 {
     const diagnostic_name &name = name_of(d.kind);
-    std::array<char, 24> line_digits, column_digits;
+    std::array<char, 24> line_digits;
     std::string_view number = decimal(d.line, line_digits);
     std::size_t column =
         d.quoted_utf8 ? utf8_display_column(d.quoted, d.column - 1) : display_column(d.quoted, d.column - 1);
     std::string escaped_message, escaped_line;
-    text_write_name(out, file);
     constexpr std::string_view margin = "                        ";
-    text_put_all(out, {":", number, ":", decimal(static_cast<long>(column), column_digits),
-                       as_error ? ": error: " : ": warning: ", visible_text(d.message, escaped_message), " [-W",
-                       name.name, "]\n ", number, " | "});
+    put_message_head(out, {file, d.line, static_cast<long>(column)},
+                     as_error ? message_severity::error : message_severity::warning);
+    text_put(out, visible_text(d.message, escaped_message));
+    put_warning_name(out, name.name);
+    text_put_all(out, {"\n ", number, " | "});
     std::string_view quoted = visible_text(d.quoted, escaped_line, tab_shown::kept);
     if (d.quoted_utf8) { // already in the encoding of a UTF-8 terminal: no Shift-JIS to convert
         text_write_name(out, quoted);

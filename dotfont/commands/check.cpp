@@ -4,16 +4,17 @@
 #include "check/check_json.h"
 #include "commands/exit_status.h"
 #include "check/font_checks.h"
-#include "commands/options.h"
+#include "commands/command_line.h"
 #include "platform.h"
 #include "source/source_file.h"
 #include "commands/subcommands.h"
 #include "output/text_output.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,14 @@ constexpr std::string_view check_help =
     "Exit status: 0 when nothing was reported, 1 when something was, 2 for a usage\n"
     "error or a file that cannot be read.\n";
 
-constexpr std::array<option_rule, 5> check_options = {{
+constexpr std::array<option_rule, 4> check_options = {{
     {"", 'W', true},
     {"werror", 0, false},
     {"quiet", 'q', false},
     {"format", 0, true},
-    {"help", 0, false},
 }};
+
+constexpr command_syntax check_syntax = {"check", check_help, check_options};
 
 // How -Werror=NAME and -Wno-error=NAME set one kind.
 enum class error_choice { as_set, error, warning };
@@ -179,47 +181,39 @@ int check_file(const std::string &path, const check_settings &settings, text_out
     return counts.errors + counts.warnings > 0 ? exit_reported : exit_clean;
 }
 
-// What the command line asks for: a check, or an exit with a status
-// already decided (help shown, a usage error).
-struct command_line {
-    bool run_check;
-    int status;
-};
-
-command_line done(int status)
+// One option or operand into `settings`; the usage error it makes, or empty.
+std::string take_argument(check_settings &settings, const option_rule *option, std::string_view value)
 {
-    return {false, status};
+    if (!option) {
+        settings.fonts.emplace_back(value);
+    } else if (option->short_name == 'W') {
+        if (value == "error" || value == "no-error")
+            settings.werror = value == "error";
+        else if (!set_warning(settings, value))
+            return "no diagnostics are named '" + std::string(value) + "'";
+    } else if (option->long_name == "werror") {
+        settings.werror = true;
+    } else if (option->long_name == "quiet") {
+        settings.quiet = true;
+    } else if (value != "text" && value != "json") { // --format
+        return "--format is text or json, not '" + std::string(value) + "'";
+    } else {
+        settings.json = value == "json";
+    }
+    return {};
 }
 
-command_line parse(int argc, char **argv, check_settings &settings)
+// A status to exit with when the run ends on the command line.
+std::optional<int> parse(int argc, char **argv, check_settings &settings)
 {
     settings.enabled.fill(true);
-    option_parser parser = start_options(argc, argv);
-    for (parsed_arg arg; (arg = next_arg(parser, check_options)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return done(usage_error("check", arg.error));
-        if (arg.kind == arg_kind::operand) {
-            settings.fonts.emplace_back(arg.value);
-        } else if (arg.option->short_name == 'W') {
-            if (arg.value == "error" || arg.value == "no-error")
-                settings.werror = arg.value == "error";
-            else if (!set_warning(settings, arg.value))
-                return done(usage_error("check", "no diagnostics are named '" + std::string(arg.value) + "'"));
-        } else if (arg.option->long_name == "werror") {
-            settings.werror = true;
-        } else if (arg.option->long_name == "quiet") {
-            settings.quiet = true;
-        } else if (arg.option->long_name == "format") {
-            if (arg.value != "text" && arg.value != "json")
-                return done(usage_error("check", "--format is text or json, not '" + std::string(arg.value) + "'"));
-            settings.json = arg.value == "json";
-        } else {
-            return done(print_help(check_help)); // --help
-        }
-    }
+    if (std::optional<int> status = read_command_line(argc, argv, check_syntax, [&](auto option, auto value) {
+            return take_argument(settings, option, value);
+        }))
+        return status;
     if (settings.fonts.empty())
-        return done(usage_error("check", "no font source given"));
-    return {true, exit_clean};
+        return usage_error(check_syntax.subcommand, "no font source given");
+    return std::nullopt;
 }
 
 } // namespace
@@ -227,8 +221,8 @@ command_line parse(int argc, char **argv, check_settings &settings)
 int run_check(int argc, char **argv)
 {
     check_settings settings;
-    if (command_line command = parse(argc, argv, settings); !command.run_check)
-        return command.status;
+    if (std::optional<int> status = parse(argc, argv, settings))
+        return *status;
     if (settings.json)
         return check_as_json(settings.fonts, settings.enabled, settings.werror);
     text_output err;

@@ -7,10 +7,10 @@
 #include "import/import_source.h"
 
 #include "commands/exit_status.h"
-#include "commands/options.h"
+#include "commands/command_line.h"
 #include "picture/terminal_glyphs.h"
 #include "output/text_output.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 #include <array>
 #include <optional>
@@ -30,7 +30,9 @@ constexpr std::string_view diff_help =
     "\n"
     "Exit status: 0 the same glyphs, 1 different glyphs, 2 trouble.\n";
 
-constexpr std::array<option_rule, 2> diff_option_rules = {{{"style", 0, true}, {"help", 0, false}}};
+constexpr std::array<option_rule, 1> diff_option_rules = {{{"style", 0, true}}};
+
+constexpr command_syntax diff_syntax = {"diff", diff_help, diff_option_rules};
 
 using glyph_by_code = std::array<std::optional<glyph_rows>, 256>;
 
@@ -103,21 +105,18 @@ void name_lone_codes(text_output &out, std::string_view font, const std::vector<
 
 int run_diff(int argc, char **argv)
 {
-    option_parser parser = start_options(argc, argv);
     std::vector<std::string> fonts;
     glyph_style style = glyph_style::ascii;
-    for (parsed_arg arg; (arg = next_arg(parser, diff_option_rules)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("diff", arg.error);
-        if (arg.kind == arg_kind::operand)
-            fonts.emplace_back(arg.value);
-        else if (arg.option->long_name == "help")
-            return print_help(diff_help);
-        else if (!parse_glyph_style(arg.value, style))
-            return usage_error("diff", "no style is named '" + std::string(arg.value) + "': blocks, wide or ascii");
-    }
+    if (std::optional<int> status = read_command_line(argc, argv, diff_syntax, [&](auto option, auto value) {
+            if (!option)
+                fonts.emplace_back(value);
+            else if (!parse_glyph_style(value, style)) // --style
+                return "no style is named '" + std::string(value) + "': blocks, wide or ascii";
+            return std::string();
+        }))
+        return *status;
     if (fonts.size() != 2)
-        return usage_error("diff", "two fonts are compared: dotfont diff A B");
+        return usage_error(diff_syntax.subcommand, "two fonts are compared: dotfont diff A B");
     glyph_by_code a, b;
     if (!read_glyphs_by_code(fonts[0], a) || !read_glyphs_by_code(fonts[1], b))
         return exit_trouble;

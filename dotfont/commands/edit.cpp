@@ -8,8 +8,8 @@
 #include "edit/edit_platform.h"
 #include "commands/exit_status.h"
 #include "edit/font_document.h"
-#include "commands/options.h"
-#include "commands/usage.h"
+#include "commands/command_line.h"
+#include "output/messages.h"
 
 #include <array>
 #include <charconv>
@@ -43,12 +43,13 @@ constexpr std::string_view edit_help =
     "Exit status: 0 when the editor ends, 2 for a usage error or a FONT or SOURCE\n"
     "that cannot be read.\n";
 
-constexpr std::array<option_rule, 4> edit_options = {{
+constexpr std::array<option_rule, 3> edit_options = {{
     {"from", 0, true},
     {"port", 0, true},
     {"no-open", 0, false},
-    {"help", 0, false},
 }};
+
+constexpr command_syntax edit_syntax = {"edit", edit_help, edit_options};
 
 struct edit_settings {
     std::string font;
@@ -63,33 +64,36 @@ bool parse_port(std::string_view text, int &port)
     return error == std::errc{} && end == text.data() + text.size() && port >= 1 && port <= 65535;
 }
 
-// An exit status when the run ends here; -1 to go on.
-int parse(int argc, char **argv, edit_settings &settings)
+// One option or operand into `settings`; the usage error it makes, or empty.
+std::string take_argument(edit_settings &settings, const option_rule *option, std::string_view value, int &fonts)
 {
-    option_parser parser = start_options(argc, argv);
-    int fonts = 0;
-    for (parsed_arg arg; (arg = next_arg(parser, edit_options)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("edit", arg.error);
-        if (arg.kind == arg_kind::operand) {
-            settings.font = arg.value;
-            fonts++;
-        } else if (arg.option->long_name == "from") {
-            settings.from = std::string(arg.value);
-        } else if (arg.option->long_name == "port") {
-            if (!parse_port(arg.value, settings.port))
-                return usage_error("edit", "--port takes a port from 1 to 65535, not '" + std::string(arg.value) + "'");
-        } else if (arg.option->long_name == "no-open") {
-            settings.open_browser = false;
-        } else {
-            return print_help(edit_help);
-        }
+    if (!option) {
+        settings.font = value;
+        fonts++;
+    } else if (option->long_name == "from") {
+        settings.from = std::string(value);
+    } else if (option->long_name == "port") {
+        if (!parse_port(value, settings.port))
+            return "--port takes a port from 1 to 65535, not '" + std::string(value) + "'";
+    } else { // --no-open
+        settings.open_browser = false;
     }
+    return {};
+}
+
+// A status to exit with when the run ends on the command line.
+std::optional<int> parse(int argc, char **argv, edit_settings &settings)
+{
+    int fonts = 0;
+    if (std::optional<int> status = read_command_line(argc, argv, edit_syntax, [&](auto option, auto value) {
+            return take_argument(settings, option, value, fonts);
+        }))
+        return status;
     if (fonts != 1)
-        return usage_error("edit", fonts == 0 ? "no font source given" : "one font source at a time");
+        return usage_error(edit_syntax.subcommand, fonts == 0 ? "no font source given" : "one font source at a time");
     if (settings.font == "-")
-        return usage_error("edit", "the editor saves to a file: standard input cannot be edited");
-    return -1;
+        return usage_error(edit_syntax.subcommand, "the editor saves to a file: standard input cannot be edited");
+    return std::nullopt;
 }
 
 // The bytes of a new font: blank, or imported from --from.
@@ -102,7 +106,7 @@ int new_font(const edit_settings &settings, std::string &bytes)
 #ifdef DOTFONT_IMPORT
     return import_drawn_font(*settings.from, bytes);
 #else
-    return usage_error("edit", "--from needs import, which this dotfont is built without");
+    return usage_error(edit_syntax.subcommand, "--from needs import, which this dotfont is built without");
 #endif
 }
 
@@ -111,8 +115,8 @@ int new_font(const edit_settings &settings, std::string &bytes)
 int run_edit(int argc, char **argv)
 {
     edit_settings settings;
-    if (int status = parse(argc, argv, settings); status >= 0)
-        return status;
+    if (std::optional<int> status = parse(argc, argv, settings))
+        return *status;
     bool exists = false;
     std::string bytes, error;
     if (!read_font_file(settings.font, exists, bytes, error)) {
@@ -120,7 +124,7 @@ int run_edit(int argc, char **argv)
         return exit_trouble;
     }
     if (exists && settings.from)
-        return usage_error("edit", "'" + settings.font + "' exists: --from starts a new font only");
+        return usage_error(edit_syntax.subcommand, "'" + settings.font + "' exists: --from starts a new font only");
     if (!exists && new_font(settings, bytes) == exit_trouble)
         return exit_trouble;
     edit_server server;

@@ -2,7 +2,7 @@
 // dotfont edit where dotfont is built without cpp-httplib or nlohmann-json.
 #include "commands/subcommands.h"
 
-#include "commands/usage.h"
+#include "output/messages.h"
 
 int run_edit(int, char **)
 {

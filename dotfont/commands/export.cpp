@@ -9,9 +9,9 @@
 
 #include "commands/exit_status.h"
 #include "source/font_model.h"
-#include "commands/options.h"
+#include "commands/command_line.h"
 #include "output/text_output.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -53,7 +53,7 @@ constexpr std::string_view export_help =
     "Exit status: 0 written, 1 written with warnings (a glyph without a code, a\n"
     "second glyph for a code, a code the format cannot hold), 2 nothing written.\n";
 
-constexpr std::array<option_rule, 10> export_option_rules = {{{"format", 'f', true},
+constexpr std::array<option_rule, 9> export_option_rules = {{{"format", 'f', true},
                                                               {"output", 'o', true},
                                                               {"name", 0, true},
                                                               {"section", 0, true},
@@ -61,8 +61,9 @@ constexpr std::array<option_rule, 10> export_option_rules = {{{"format", 'f', tr
                                                               {"fill", 0, true},
                                                               {"bit-order", 0, true},
                                                               {"layout", 0, true},
-                                                              {"invert", 0, false},
-                                                              {"help", 0, false}}};
+                                                              {"invert", 0, false}}};
+
+constexpr command_syntax export_syntax = {"export", export_help, export_option_rules};
 
 struct export_options {
     std::string font;
@@ -145,26 +146,22 @@ std::string take_option(std::string_view name, std::string_view value, export_op
 // The options into `options`; a status to exit with when the run ends here.
 std::optional<int> parse_options(int argc, char **argv, export_options &options)
 {
-    option_parser parser = start_options(argc, argv);
     int fonts = 0;
-    for (parsed_arg arg; (arg = next_arg(parser, export_option_rules)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("export", arg.error);
-        if (arg.kind == arg_kind::operand) {
-            options.font = arg.value;
+    if (std::optional<int> status = read_command_line(argc, argv, export_syntax, [&](auto option, auto value) {
+            if (option)
+                return take_option(option->long_name, value, options);
+            options.font = value;
             fonts++;
-        } else if (arg.option->long_name == "help") {
-            return print_help(export_help);
-        } else if (std::string error = take_option(arg.option->long_name, arg.value, options); !error.empty()) {
-            return usage_error("export", error);
-        }
-    }
+            return std::string();
+        }))
+        return status;
+    std::string_view subcommand = export_syntax.subcommand;
     if (fonts != 1)
-        return usage_error("export", fonts == 0 ? "no font source given" : "one font source only");
+        return usage_error(subcommand, fonts == 0 ? "no font source given" : "one font source only");
     if (!options.format)
-        return usage_error("export", "no format given: -f c, bin, gas, bdf, psf or hex");
+        return usage_error(subcommand, "no format given: -f c, bin, gas, bdf, psf or hex");
     if (options.layout_given && !takes_byte_layout(*options.format))
-        return usage_error("export", "--range, --fill, --bit-order, --layout and --invert are for c, bin and gas");
+        return usage_error(subcommand, "--range, --fill, --bit-order, --layout and --invert are for c, bin and gas");
     options.settings.format = *options.format;
     options.settings.source = options.font == "-" ? "standard input" : options.font;
     if (!options.name_given)
@@ -174,8 +171,7 @@ std::optional<int> parse_options(int argc, char **argv, export_options &options)
 
 void warn(text_output &err, const std::string &font, long line, const std::string &message)
 {
-    text_write_name(err, font);
-    text_write(err, (line > 0 ? ":" + std::to_string(line) : std::string()) + ": warning: " + message + "\n");
+    write_message(err, {font, line}, message_severity::warning, message);
 }
 
 // The glyphs by code, the first of each code, in code order; a warning for

@@ -12,9 +12,9 @@
 #include "output/output_file.h"
 
 #include "commands/exit_status.h"
-#include "commands/options.h"
+#include "commands/command_line.h"
 #include "output/text_output.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 #include <array>
 #include <optional>
@@ -75,7 +75,7 @@ struct import_options {
     bool raw_layout_given = false;
 };
 
-constexpr std::array<option_rule, 12> import_option_rules = {{{"output", 'o', true},
+constexpr std::array<option_rule, 11> import_option_rules = {{{"output", 'o', true},
                                                               {"bit-order", 0, true},
                                                               {"layout", 0, true},
                                                               {"invert", 0, false},
@@ -85,8 +85,9 @@ constexpr std::array<option_rule, 12> import_option_rules = {{{"output", 'o', tr
                                                               {"kana", 0, true},
                                                               {"missing", 0, true},
                                                               {"offset", 0, true},
-                                                              {"crop", 0, false},
-                                                              {"help", 0, false}}};
+                                                              {"crop", 0, false}}};
+
+constexpr command_syntax import_syntax = {"import", import_help, import_option_rules};
 
 // Past 7 dots either way a glyph is out of the cell; the bound keeps the
 // numbers far from overflowing when they are added to positions.
@@ -139,22 +140,17 @@ std::string take_option(std::string_view name, std::string_view value, import_op
 // The options into `options`; a status to exit with when the run ends here.
 std::optional<int> parse_options(int argc, char **argv, import_options &options)
 {
-    option_parser parser = start_options(argc, argv);
-    for (parsed_arg arg; (arg = next_arg(parser, import_option_rules)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("import", arg.error);
-        if (arg.kind == arg_kind::operand) {
-            options.sources.emplace_back(arg.value);
-        } else if (arg.option->long_name == "help") {
-            return print_help(import_help);
-        } else if (std::string error = take_option(arg.option->long_name, arg.value, options); !error.empty()) {
-            return usage_error("import", error);
-        }
-    }
+    if (std::optional<int> status = read_command_line(argc, argv, import_syntax, [&](auto option, auto value) {
+            if (option)
+                return take_option(option->long_name, value, options);
+            options.sources.emplace_back(value);
+            return std::string();
+        }))
+        return status;
     if (options.sources.empty())
-        return usage_error("import", "no SOURCE given");
+        return usage_error(import_syntax.subcommand, "no SOURCE given");
     if (options.raw_layout_given && options.format != font_format::raw)
-        return usage_error("import", "--bit-order, --layout and --invert are for --format=raw");
+        return usage_error(import_syntax.subcommand, "--bit-order, --layout and --invert are for --format=raw");
     return std::nullopt;
 }
 
@@ -163,18 +159,9 @@ int source_error(const std::string &source, const std::string &message)
 {
     text_output err;
     text_open(err, 2);
-    text_write_name(err, source);
-    text_write(err, ": error: " + message + "\n");
+    write_message(err, {source}, message_severity::error, message);
     text_close(err);
     return exit_trouble;
-}
-
-void print_warning(text_output &err, const std::string &file, long line, const std::string &message,
-                   const std::string &name)
-{
-    text_write_name(err, file);
-    text_write(err, (line > 0 ? ":" + std::to_string(line) : std::string()) + ": warning: " + message + " [-W" +
-                        name + "]\n");
 }
 
 // A font read, the glyphs placed from it, and the codes it gave.
@@ -201,20 +188,20 @@ bool report_warnings(const import_options &options, const std::vector<imported_f
     bool warned = !placed.missing.empty();
     for (const imported_font &font : fonts) {
         for (const read_warning &warning : font.font.warnings)
-            print_warning(err, font.source, warning.line, warning.message, warning.name);
+            write_message(err, {font.source, warning.line}, message_severity::warning, warning.message, warning.name);
         warned = warned || !font.font.warnings.empty();
     }
     if (!placed.missing.empty())
-        print_warning(err, fonts.front().source, 0,
+        write_message(err, {fonts.front().source}, message_severity::warning,
                       "no glyph for " + code_ranges(placed.missing) + (fonts.size() > 1 ? " in any SOURCE" : "") +
                           ": " + (options.placement.skip_missing ? "left out" : "written blank") +
                           reason(placed.why_missing),
                       "missing-glyph");
     for (std::size_t i = 0; fonts.size() > 1 && i < fonts.size(); i++) {
         const std::vector<int> &given = fonts[i].given;
-        text_write_name(err, fonts[i].source);
-        text_write(err, ": note: " + (given.empty() ? std::string("gave no glyph") : "gave " + code_ranges(given)) +
-                            reason(fonts[i].placed.why_missing) + "\n");
+        write_message(err, {fonts[i].source}, message_severity::note,
+                      (given.empty() ? std::string("gave no glyph") : "gave " + code_ranges(given)) +
+                          reason(fonts[i].placed.why_missing));
     }
     text_close(err);
     return warned;

@@ -3,17 +3,17 @@
 // the glyph's position, its header line and its eight row bytes.
 #include "commands/exit_status.h"
 #include "source/font_source.h"
-#include "commands/options.h"
+#include "commands/command_line.h"
 #include "platform.h"
 #include "source/source_file.h"
 #include "commands/subcommands.h"
 #include "output/text_output.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 #include "output/visible_text.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -27,7 +27,7 @@ constexpr std::string_view list_help =
     "\n"
     "  --help  show this help and exit\n";
 
-constexpr std::array<option_rule, 1> list_options = {{{"help", 0, false}}};
+constexpr command_syntax list_syntax = {"list", list_help, {}};
 
 // The glyph's line, a control byte in its header shown escaped.
 std::string glyph_entry(std::size_t position, const font_glyph &glyph)
@@ -75,18 +75,15 @@ int list_font(const std::string &path)
 
 int run_list(int argc, char **argv)
 {
-    option_parser parser = start_options(argc, argv);
     std::string font;
     int fonts = 0;
-    for (parsed_arg arg; (arg = next_arg(parser, list_options)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("list", arg.error);
-        if (arg.kind == arg_kind::option)
-            return print_help(list_help); // --help, the only option
-        font = arg.value;
-        fonts++;
-    }
+    if (std::optional<int> status = read_command_line(argc, argv, list_syntax, [&](auto, std::string_view operand) {
+            font = operand; // --help is the only option
+            fonts++;
+            return std::string();
+        }))
+        return *status;
     if (fonts != 1)
-        return usage_error("list", fonts == 0 ? "no font source given" : "one font source only");
+        return usage_error(list_syntax.subcommand, fonts == 0 ? "no font source given" : "one font source only");
     return list_font(font);
 }

@@ -5,7 +5,8 @@
 #include "commands/exit_status.h"
 #include "platform.h"
 #include "commands/subcommands.h"
-#include "commands/usage.h"
+#include "commands/command_line.h"
+#include "output/messages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,13 +8,14 @@
 #include "output/output_file.h"
 
 #include "commands/exit_status.h"
-#include "commands/options.h"
-#include "commands/usage.h"
+#include "commands/command_line.h"
+#include "output/messages.h"
 
 #include "platform.h"
 
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,30 +29,28 @@ constexpr std::string_view new_help =
     "  --codes=LIST  the codes, as 20-7E,A1-DF (the default, the ANK set)\n"
     "  --help        show this help and exit\n";
 
-constexpr std::array<option_rule, 2> new_option_rules = {{{"codes", 0, true}, {"help", 0, false}}};
+constexpr std::array<option_rule, 1> new_option_rules = {{{"codes", 0, true}}};
+
+constexpr command_syntax new_syntax = {"new", new_help, new_option_rules};
 
 } // namespace
 
 int run_new(int argc, char **argv)
 {
-    option_parser parser = start_options(argc, argv);
     std::vector<int> codes = ank_codes();
     std::string font;
     int fonts = 0;
-    for (parsed_arg arg; (arg = next_arg(parser, new_option_rules)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("new", arg.error);
-        if (arg.kind == arg_kind::operand) {
-            font = arg.value;
+    if (std::optional<int> status = read_command_line(argc, argv, new_syntax, [&](auto option, auto value) {
+            if (option) // --codes
+                return std::string(parse_code_list(value, codes) ? ""
+                                                                  : "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF");
+            font = value;
             fonts++;
-        } else if (arg.option->long_name == "help") {
-            return print_help(new_help);
-        } else if (!parse_code_list(arg.value, codes)) {
-            return usage_error("new", "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF");
-        }
-    }
+            return std::string();
+        }))
+        return *status;
     if (fonts != 1)
-        return usage_error("new", fonts == 0 ? "no FONT given" : "one FONT only");
+        return usage_error(new_syntax.subcommand, fonts == 0 ? "no FONT given" : "one FONT only");
     if (font == "-") {
         file_error(font, "a new font is a file: give its name");
         return exit_trouble;

@@ -6,7 +6,7 @@
 #include "check/font_checks.h"
 #include "source/font_source.h"
 #include "text/number_parsing.h"
-#include "commands/options.h"
+#include "commands/command_line.h"
 #include "output/output_file.h"
 #include "picture/picture_notes.h"
 #include "platform.h"
@@ -15,12 +15,13 @@
 #include "source/source_file.h"
 #include "commands/subcommands.h"
 #include "output/text_output.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 #include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,18 +49,20 @@ constexpr std::string_view sheet_help =
     "(a font without glyphs, a character of TEXT without a glyph), 2 for a usage\n"
     "error or a file that cannot be read or written.\n";
 
-constexpr std::array<option_rule, 4> sheet_options = {{
+constexpr std::array<option_rule, 3> sheet_options = {{
     {"output", 'o', true},
     {"scale", 0, true},
     {"text", 0, true},
-    {"help", 0, false},
 }};
+
+constexpr command_syntax sheet_syntax = {"sheet", sheet_help, sheet_options};
 
 constexpr int default_scale = 4;
 constexpr int largest_scale = 32; // a row of sixteen glyphs is then 5,744 pixels wide
 
 struct sheet_settings {
     std::string font, output;
+    bool output_given = false;
     int scale = default_scale;
     std::string text; // UTF-8
 };
@@ -75,37 +78,39 @@ struct sheet_font {
     std::string_view not_shift_jis; // what check says of a file that is not Shift-JIS
 };
 
-// An exit status when the run ends here; -1 to go on.
-int parse(int argc, char **argv, sheet_settings &settings)
+// One option into `settings`; the usage error it makes, or empty.
+std::string take_option(sheet_settings &settings, const option_rule &option, std::string_view value)
 {
-    option_parser parser = start_options(argc, argv);
-    int fonts = 0;
-    bool output_given = false;
-    for (parsed_arg arg; (arg = next_arg(parser, sheet_options)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("sheet", arg.error);
-        if (arg.kind == arg_kind::operand) {
-            settings.font = arg.value;
-            fonts++;
-        } else if (arg.option->short_name == 'o') {
-            settings.output = arg.value;
-            output_given = true;
-        } else if (arg.option->long_name == "scale") {
-            if (!parse_number(arg.value, 1, largest_scale, settings.scale))
-                return usage_error("sheet", "--scale takes a whole number of pixels a dot from 1 to " +
-                                                std::to_string(largest_scale) + ", not '" + std::string(arg.value) + "'");
-        } else if (arg.option->long_name == "text") {
-            if (!platform_text_as_utf8(arg.value, settings.text))
-                return usage_error("sheet", "the text is not valid in the locale's character set");
-        } else {
-            return print_help(sheet_help);
-        }
+    if (option.short_name == 'o') {
+        settings.output = value;
+        settings.output_given = true;
+    } else if (option.long_name == "scale") {
+        if (!parse_number(value, 1, largest_scale, settings.scale))
+            return "--scale takes a whole number of pixels a dot from 1 to " + std::to_string(largest_scale) +
+                   ", not '" + std::string(value) + "'";
+    } else if (!platform_text_as_utf8(value, settings.text)) { // --text
+        return "the text is not valid in the locale's character set";
     }
+    return {};
+}
+
+// A status to exit with when the run ends on the command line.
+std::optional<int> parse(int argc, char **argv, sheet_settings &settings)
+{
+    int fonts = 0;
+    if (std::optional<int> status = read_command_line(argc, argv, sheet_syntax, [&](auto option, auto value) {
+            if (option)
+                return take_option(settings, *option, value);
+            settings.font = value;
+            fonts++;
+            return std::string();
+        }))
+        return status;
     if (fonts != 1)
-        return usage_error("sheet", fonts == 0 ? "no font source given" : "one font source only");
-    if (!output_given)
-        return usage_error("sheet", "no output file given: -o FILE.png");
-    return -1;
+        return usage_error(sheet_syntax.subcommand, fonts == 0 ? "no font source given" : "one font source only");
+    if (!settings.output_given)
+        return usage_error(sheet_syntax.subcommand, "no output file given: -o FILE.png");
+    return std::nullopt;
 }
 
 // The lines that the checks just reported on, for the frames.
@@ -235,9 +240,9 @@ std::string too_tall(const sheet_settings &settings, const sheet_geometry &geome
 // goes with its area, the square of the scale.
 std::string memory_advice(int scale)
 {
-    std::string advice = "dotfont: not enough memory for the sheet at --scale=" + std::to_string(scale);
+    std::string advice = " for the sheet at --scale=" + std::to_string(scale);
     advice += scale > 1 ? ": --scale=" + std::to_string(scale / 2) + " needs about a quarter of it" : ", the smallest";
-    return advice + "\n";
+    return memory_message(advice);
 }
 
 // False, with the reason, when the sheet cannot be made or written.
@@ -292,8 +297,8 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
 int run_sheet(int argc, char **argv)
 {
     sheet_settings settings;
-    if (int status = parse(argc, argv, settings); status >= 0)
-        return status;
+    if (std::optional<int> status = parse(argc, argv, settings))
+        return *status;
     sheet_font font;
     std::string error;
     if (!read_font(settings.font, font, error)) {

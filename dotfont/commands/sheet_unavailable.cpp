@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // dotfont sheet in a build without libpng.
 #include "commands/subcommands.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 int run_sheet(int, char **)
 {

@@ -4,18 +4,19 @@
 #include "commands/exit_status.h"
 #include "source/font_model.h"
 #include "text/number_parsing.h"
-#include "commands/options.h"
+#include "commands/command_line.h"
 #include "picture/picture_notes.h"
 #include "platform.h"
 #include "picture/sample_text.h"
 #include "commands/subcommands.h"
 #include "picture/terminal_glyphs.h"
 #include "output/text_output.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,12 @@ constexpr std::string_view show_help =
     "all was shown, 1 when a CODE or a character of TEXT has no glyph, 2 for a usage\n"
     "error or a file that cannot be read.\n";
 
-constexpr std::array<option_rule, 3> show_options = {{
+constexpr std::array<option_rule, 2> show_options = {{
     {"style", 0, true},
     {"text", 0, true},
-    {"help", 0, false},
 }};
+
+constexpr command_syntax show_syntax = {"show", show_help, show_options};
 
 constexpr glyph_rows empty_box = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
 constexpr int redirected_columns = 80;
@@ -75,49 +77,49 @@ bool parse_code_range(std::string_view text, code_range &range)
            range.first <= range.last;
 }
 
-// An exit status when the run ends here; -1 to go on.
-int take_operand(show_settings &settings, std::string_view operand, bool first)
+// The font, then each CODE; the usage error it makes, or empty.
+std::string take_operand(show_settings &settings, std::string_view operand, bool &font_given)
 {
-    if (first) {
+    if (!font_given) {
         settings.font = operand;
-        return -1;
+        font_given = true;
+        return {};
     }
     code_range range;
     if (!parse_code_range(operand, range))
-        return usage_error("show", "'" + std::string(operand) + "' is no code: give one like 41, or a range like A1-DF");
+        return "'" + std::string(operand) + "' is no code: give one like 41, or a range like A1-DF";
     settings.codes.push_back(range);
-    return -1;
+    return {};
 }
 
-// An exit status when the run ends here; -1 to go on.
-int parse(int argc, char **argv, show_settings &settings)
+// One option into `settings`; the usage error it makes, or empty.
+std::string take_option(show_settings &settings, const option_rule &option, std::string_view value)
 {
-    option_parser parser = start_options(argc, argv);
-    bool font_given = false;
-    for (parsed_arg arg; (arg = next_arg(parser, show_options)).kind != arg_kind::done;) {
-        if (arg.kind == arg_kind::error)
-            return usage_error("show", arg.error);
-        if (arg.kind == arg_kind::operand) {
-            if (int status = take_operand(settings, arg.value, !font_given); status >= 0)
-                return status;
-            font_given = true;
-        } else if (arg.option->long_name == "style") {
-            if (!parse_glyph_style(arg.value, settings.style))
-                return usage_error("show", "no style is named '" + std::string(arg.value) + "': blocks, wide or ascii");
-            settings.style_given = true;
-        } else if (arg.option->long_name == "text") {
-            settings.has_text = true;
-            if (!platform_text_as_utf8(arg.value, settings.text))
-                return usage_error("show", "the text is not valid in the locale's character set");
-        } else {
-            return print_help(show_help);
-        }
+    if (option.long_name == "style") {
+        if (!parse_glyph_style(value, settings.style))
+            return "no style is named '" + std::string(value) + "': blocks, wide or ascii";
+        settings.style_given = true;
+    } else { // --text
+        settings.has_text = true;
+        if (!platform_text_as_utf8(value, settings.text))
+            return "the text is not valid in the locale's character set";
     }
+    return {};
+}
+
+// A status to exit with when the run ends on the command line.
+std::optional<int> parse(int argc, char **argv, show_settings &settings)
+{
+    bool font_given = false;
+    if (std::optional<int> status = read_command_line(argc, argv, show_syntax, [&](auto option, auto value) {
+            return option ? take_option(settings, *option, value) : take_operand(settings, value, font_given);
+        }))
+        return status;
     if (!font_given)
-        return usage_error("show", "no font source given");
+        return usage_error(show_syntax.subcommand, "no font source given");
     if (settings.has_text && !settings.codes.empty())
-        return usage_error("show", "CODE and --text do not go together");
-    return -1;
+        return usage_error(show_syntax.subcommand, "CODE and --text do not go together");
+    return std::nullopt;
 }
 
 // COLUMNS when it holds a width, else the terminal's, else that of a
@@ -205,8 +207,8 @@ int show_font(const font_model &model, const show_settings &settings, text_outpu
 int run_show(int argc, char **argv)
 {
     show_settings settings;
-    if (int status = parse(argc, argv, settings); status >= 0)
-        return status;
+    if (std::optional<int> status = parse(argc, argv, settings))
+        return *status;
     font_model model;
     std::string error;
     if (!load_font_model(settings.font, model, error)) {

@@ -6,7 +6,7 @@
 
 #include "edit/edit_platform.h"
 #include "commands/exit_status.h"
-#include "commands/usage.h"
+#include "output/messages.h"
 
 #include <httplib.h>
 

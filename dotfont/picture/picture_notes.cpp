@@ -2,6 +2,7 @@
 // Notes and warnings beside a picture of a font.
 #include "picture/picture_notes.h"
 
+#include "output/messages.h"
 #include "platform.h"
 #include "output/visible_text.h"
 
@@ -21,11 +22,10 @@ std::string hex(unsigned value, int digits)
 
 void note_dropped(text_output &err, std::string_view file, const dropped_glyph &dropped)
 {
-    text_write_name(err, file);
     std::string first_text;
     append_visible(first_text, dropped.first_text);
-    text_write(err, ":" + std::to_string(dropped.first_line) + ":1: note: '" + first_text +
-                        "' is not shown: dotasm drops it (" + std::to_string(dropped.lines_read) +
+    put_message_head(err, {file, dropped.first_line, 1}, message_severity::note);
+    text_write(err, "'" + first_text + "' is not shown: dotasm drops it (" + std::to_string(dropped.lines_read) +
                         " of its 9 lines came before ");
     if (dropped.reason == drop_reason::header_came)
         text_write(err, "the header on line " + std::to_string(dropped.next_header_line) + ")\n");
@@ -35,27 +35,25 @@ void note_dropped(text_output &err, std::string_view file, const dropped_glyph &
 
 void note(text_output &err, std::string_view file, std::string_view message)
 {
-    text_write_name(err, file);
-    text_write(err, ": note: " + std::string(message) + "\n");
+    write_message(err, {file}, message_severity::note, message);
 }
 
 void warn(text_output &err, std::string_view file, std::string_view message)
 {
-    text_write_name(err, file);
-    text_write(err, ": warning: " + std::string(message) + "\n");
+    write_message(err, {file}, message_severity::warning, message);
 }
 
 // The character is written as given, in the locale's character set.
 void warn_missing_character(text_output &err, std::string_view file, const text_character &character)
 {
     const std::string box = ": an empty box stands for it\n";
-    text_write_name(err, file);
+    put_message_head(err, {file}, message_severity::warning);
     if (character.code_point == not_a_character) {
-        text_write(err, ": warning: byte 0x" + hex(static_cast<unsigned char>(character.utf8[0]), 2) +
-                            " of the text is not UTF-8" + box);
+        text_write(err, "byte 0x" + hex(static_cast<unsigned char>(character.utf8[0]), 2) + " of the text is not UTF-8" +
+                            box);
         return;
     }
-    text_write(err, ": warning: '");
+    text_write(err, "'");
     text_write_name(err, platform_text_of_utf8(character.utf8));
     if (character.code < 0)
         text_write(err, "' (U+" + hex(character.code_point, 4) +
