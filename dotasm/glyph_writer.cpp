@@ -2,6 +2,7 @@
 // The glyph writer: the assembler block of a glyph, and the end marker.
 #include "glyph_writer.h"
 
+#include "ank_fnt_layout.h"
 #include "dos_block.h"
 #include "glyph_shape.h"
 #include "row_packing.h"
@@ -18,11 +19,9 @@ using dos_detail::formatted_size;
 using dos_detail::put_formatted;
 using dos_detail::put_plain;
 
-constexpr dos_format comment_line = "\t\t; %s";
-constexpr std::string_view directive = "\t.DATA.B\t";
-constexpr std::size_t hex_constant_size = 5; // H'nnn
-constexpr std::size_t data_bytes_size = directive.size() + 8 * hex_constant_size + 7; // and seven commas
-constexpr dos_format data_line_end = "\t; %s";
+constexpr dos_format comment_line{ank_fnt_row_quote, {}};
+constexpr dos_format data_line_end{ank_fnt_header_quote, {}};
+static_assert(last_glyph_slot == ank_fnt_rows, "a glyph's rows are the slots after its header");
 
 // Writes the quoting line. It always ends the line, also where the quoted
 // line had no line end, so that the next output line never lands inside it.
@@ -35,17 +34,19 @@ void write_quoted(dos_output &fp_o, const dos_format &format, dos_line line)
 // copies it. The last row's copy reaches past the data bytes, which end
 // without a comma, by the padding and the comma: into the next line's place
 // in a block, into the output buffer's spill at worst.
-constexpr std::size_t hex_entry_size = std::bit_ceil(hex_constant_size + 1);
+constexpr std::size_t hex_entry_size = std::bit_ceil(ank_fnt_byte_size + 1);
 static_assert(hex_entry_size == sizeof(std::uint64_t));
-constexpr std::size_t data_bytes_overhang = hex_entry_size - hex_constant_size;
+constexpr std::size_t data_bytes_overhang = hex_entry_size - ank_fnt_byte_size;
 static_assert(data_bytes_overhang <= dos_output_spill);
 using hex_entry = std::array<char, hex_entry_size>;
 
 constexpr std::array<hex_entry, 256> hex_constants = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
     std::array<hex_entry, 256> table{};
-    for (unsigned value = 0; value < table.size(); value++)
-        table[value] = {'H', '\'', '0', digits[value >> 4], digits[value & 0xF], ','};
+    for (std::size_t value = 0; value < table.size(); value++) {
+        std::array<char, ank_fnt_byte_size> text = ank_fnt_byte(static_cast<std::uint8_t>(value));
+        std::copy(text.begin(), text.end(), table[value].begin());
+        table[value][ank_fnt_byte_size] = ank_fnt_byte_separator;
+    }
     return table;
 }();
 
@@ -54,12 +55,12 @@ constexpr std::array<hex_entry, 256> hex_constants = [] {
 template <class Slots>
 char *put_data_bytes(char *p, const Slots &font_buf)
 {
-    char *start = std::copy(directive.begin(), directive.end(), p);
+    char *start = std::copy(ank_fnt_directive.begin(), ank_fnt_directive.end(), p);
     for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++) {
         std::memcpy(start, hex_constants[encode_row_simd(font_buf[row_ct].text)].data(), hex_entry_size);
-        start += hex_constant_size + 1;
+        start += ank_fnt_byte_size + 1;
     }
-    return p + data_bytes_size; // without the last comma
+    return p + ank_fnt_data_bytes_size; // without the last comma
 }
 
 // The bytes of a glyph's block: its empty line, eight comment lines, the
@@ -67,7 +68,7 @@ char *put_data_bytes(char *p, const Slots &font_buf)
 template <class Slots>
 std::size_t glyph_block_size(const Slots &font_buf)
 {
-    std::size_t size = 2 + data_bytes_size + formatted_size(data_line_end, font_buf[0]);
+    std::size_t size = 2 + ank_fnt_data_bytes_size + formatted_size(data_line_end, font_buf[0]);
     for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
         size += formatted_size(comment_line, font_buf[row_ct]);
     return size;
@@ -96,7 +97,7 @@ void write_glyph(glyph_view font_buf, dos_output &fp_o)
     dos_write(fp_o, "\n");
     for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
         write_quoted(fp_o, comment_line, font_buf[row_ct]);
-    char data_line[data_bytes_size + data_bytes_overhang];
+    char data_line[ank_fnt_data_bytes_size + data_bytes_overhang];
     dos_write_plain(fp_o, {data_line, static_cast<std::size_t>(put_data_bytes(data_line, font_buf) - data_line)});
     write_quoted(fp_o, data_line_end, font_buf[0]);
 }
@@ -114,5 +115,5 @@ void write_shaped_glyph(const char *glyph, dos_output &fp_o)
 
 void write_end_marker(dos_output &fp_o)
 {
-    dos_write(fp_o, "\x1A");
+    dos_write(fp_o, ank_fnt_end);
 }

@@ -2,6 +2,7 @@
 // Format detection by the magic numbers and layouts of the formats.
 #include "import/font_format.h"
 
+#include "ank_fnt_layout.h"
 #include "source/drawn_text_encoding.h"
 #include "import/font_readers.h"
 #include "text/hex_digits.h"
@@ -55,7 +56,7 @@ std::optional<font_format> detect_format(std::string_view bytes)
     std::string_view first = first_text_line(bytes);
     if (first.starts_with(utf8_byte_order_mark))
         first.remove_prefix(utf8_byte_order_mark.size());
-    if (first.starts_with("\t\t; ") || first.starts_with("\t.DATA.B\t"))
+    if (first.starts_with(ank_fnt_row_quote) || first.starts_with(ank_fnt_directive))
         return font_format::ank_fnt;
     if (looks_like_hex_line(first))
         return font_format::hex;

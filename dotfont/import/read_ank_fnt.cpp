@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// ANK8H.FNT back to glyphs. Each block is eight quoted rows ("\t\t; " and
-// the row as drawn) and a data line ("\t.DATA.B\t", eight "H'0XX" and
-// "\t; " with the glyph's header). The data bytes are what the device gets,
-// so they are the glyph; a quoted row drawn otherwise is warned about.
+// ANK8H.FNT back to glyphs, in the layout that dotasm writes
+// (ank_fnt_layout.h). The data bytes are what the device gets, so they are
+// the glyph; a quoted row drawn otherwise is warned about.
 #include "import/font_readers.h"
 
 #include "source/font_source.h"
 #include "text/hex_digits.h"
+#include "ank_fnt_layout.h"
 #include "row_packing.h"
 #include "source/text_lines.h"
 
@@ -15,12 +15,7 @@
 
 namespace {
 
-constexpr std::string_view quote_start = "\t\t; ";
-constexpr std::string_view directive = "\t.DATA.B\t";
-constexpr std::string_view header_start = "\t; ";
-constexpr std::string_view hex_prefix = "H'0";
-constexpr std::size_t rows_per_glyph = 8;
-
+constexpr std::size_t rows_per_glyph = ank_fnt_rows;
 
 struct quoted_row {
     std::string_view text;
@@ -31,31 +26,31 @@ struct quoted_row {
 bool parse_data_line(std::string_view line, std::array<std::uint8_t, rows_per_glyph> &bytes,
                      std::string_view &header)
 {
-    if (!line.starts_with(directive))
+    if (!line.starts_with(ank_fnt_directive))
         return false;
-    line.remove_prefix(directive.size());
+    line.remove_prefix(ank_fnt_directive.size());
     for (std::size_t i = 0; i < rows_per_glyph; i++) {
-        if (i > 0 && !line.starts_with(','))
+        if (i > 0 && !line.starts_with(ank_fnt_byte_separator))
             return false;
         line.remove_prefix(i > 0 ? 1 : 0);
-        if (line.size() < hex_prefix.size() + 2 || !line.starts_with(hex_prefix))
+        if (line.size() < ank_fnt_byte_size || !line.starts_with(ank_fnt_byte_prefix))
             return false;
-        int high = hex_digit(line[3]), low = hex_digit(line[4]);
+        int high = hex_digit(line[ank_fnt_byte_prefix.size()]), low = hex_digit(line[ank_fnt_byte_prefix.size() + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
-        line.remove_prefix(hex_prefix.size() + 2);
+        line.remove_prefix(ank_fnt_byte_size);
     }
-    if (!line.starts_with(header_start))
+    if (!line.starts_with(ank_fnt_header_quote))
         return false;
-    header = line.substr(header_start.size());
+    header = line.substr(ank_fnt_header_quote.size());
     return true;
 }
 
-std::string hex_byte(unsigned value)
+std::string data_byte_text(std::uint8_t value)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
-    return {'H', '\'', '0', digits[value >> 4 & 0xF], digits[value & 0xF]};
+    std::array<char, ank_fnt_byte_size> text = ank_fnt_byte(value);
+    return {text.begin(), text.end()};
 }
 
 void check_drawings(const std::array<quoted_row, rows_per_glyph> &rows, std::size_t quoted,
@@ -69,7 +64,7 @@ void check_drawings(const std::array<quoted_row, rows_per_glyph> &rows, std::siz
         if (drawn != bytes[row])
             font.warnings.push_back({rows[row].line,
                                      "row " + std::to_string(row) + " of '" + std::string(header) + "' is drawn as " +
-                                         hex_byte(drawn) + " but its .DATA.B byte is " + hex_byte(bytes[row]) +
+                                         data_byte_text(drawn) + " but its .DATA.B byte is " + data_byte_text(bytes[row]) +
                                          ": the byte is taken",
                                      "drawing-mismatch"});
     }
@@ -88,9 +83,9 @@ bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error)
         std::string_view header;
         if (line.empty())
             continue;
-        if (line.starts_with(quote_start)) {
+        if (line.starts_with(ank_fnt_row_quote)) {
             if (quoted < rows_per_glyph)
-                rows[quoted] = {line.substr(quote_start.size()), lines.number};
+                rows[quoted] = {line.substr(ank_fnt_row_quote.size()), lines.number};
             quoted++;
         } else if (parse_data_line(line, data, header)) {
             check_drawings(rows, quoted, data, header, font);
