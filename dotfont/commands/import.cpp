@@ -109,7 +109,7 @@ std::string take_option(std::string_view name, std::string_view value, import_op
     if (name == "output")
         options.output = value;
     else if (name == "format" && !(options.format = format_named(value)))
-        return "unknown format '" + std::string(value) + "' (one of " + std::string(format_names) + ")";
+        return "unknown format '" + std::string(value) + "' (one of " + format_names() + ")";
     else if (name == "codes" && !parse_code_list(value, placement.codes))
         return "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF";
     else if (name == "all")

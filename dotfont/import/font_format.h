@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Which reader a file goes to: found from its content, whatever its name,
-// or named with --format.
+// The formats that import reads, listed in one place: each with the names
+// --format takes for it, its probe and its reader (font_readers.h). A file
+// goes to the reader whose probe knows its content, whatever its name, or
+// to the one named with --format.
 #pragma once
 
 #include "import/bitmap_font.h"
@@ -20,8 +22,8 @@ std::optional<font_format> detect_format(std::string_view bytes);
 // fnt, fon, ttf, otf, otb).
 std::optional<font_format> format_named(std::string_view name);
 
-// The names format_named takes, for the help and its error.
-inline constexpr std::string_view format_names = "psf, fontx, hex, raw, ank, drawn, freetype, bdf, pcf, fnt, fon, ttf, otf, otb";
+// The names format_named takes, as "psf, fontx, ...", for its error.
+std::string format_names();
 
-// The file read by the reader of `format` (font_readers.h).
+// The file read by the reader of `format`.
 bool read_font_as(font_format format, std::string_view bytes, bitmap_font &font, std::string &error);

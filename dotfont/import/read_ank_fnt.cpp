@@ -72,6 +72,11 @@ void check_drawings(const std::array<quoted_row, rows_per_glyph> &rows, std::siz
 
 } // namespace
 
+bool probe_ank_fnt(const format_probe &file)
+{
+    return file.first_line.starts_with(ank_fnt_row_quote) || file.first_line.starts_with(ank_fnt_directive);
+}
+
 bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error)
 {
     text_lines lines{bytes};

@@ -152,6 +152,11 @@ void warn_of_glyphs_after_end(const decoded_text &text, bitmap_font &font)
 
 } // namespace
 
+bool probe_drawn_text(const format_probe &file)
+{
+    return file.first_line.starts_with(':') || utf16_order_of(file.bytes) != utf16_order::none;
+}
+
 bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &error)
 {
     decoded_text text;

@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr std::string_view magic = "FONTX2";
 constexpr std::size_t header_size = 17;
 constexpr std::size_t width_at = 14, height_at = 15, code_flag_at = 16;
 constexpr unsigned single_byte_codes = 0;
@@ -19,9 +20,14 @@ bool fail(std::string &error, std::string message)
 
 } // namespace
 
+bool probe_fontx(const format_probe &file)
+{
+    return file.bytes.starts_with(magic);
+}
+
 bool read_fontx(std::string_view bytes, bitmap_font &font, std::string &error)
 {
-    if (bytes.size() < header_size || !bytes.starts_with("FONTX2"))
+    if (bytes.size() < header_size || !bytes.starts_with(magic))
         return fail(error, "not a FONTX2 file (no 17-byte header starting \"FONTX2\")");
     int width = static_cast<unsigned char>(bytes[width_at]);
     int height = static_cast<unsigned char>(bytes[height_at]);

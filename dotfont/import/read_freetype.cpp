@@ -12,11 +12,21 @@
 #include FT_BDF_H
 #include FT_WINFONTS_H
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
+
+// The first bytes of the files FreeType reads for us: BDF, PCF, a Windows
+// FON (an executable), a Windows FNT of version 2 or 3, TrueType and
+// OpenType fonts and collections.
+constexpr std::string_view bdf_magic = "STARTFONT";
+constexpr std::array<std::string_view, 9> magics = {
+    bdf_magic, "\x01" "fcp", "MZ", std::string_view("\x00\x02", 2), std::string_view("\x00\x03", 2),
+    std::string_view("\x00\x01\x00\x00", 4), "true", "OTTO", "ttcf"};
 
 constexpr int wanted_rows = 8;
 constexpr FT_Int32 mono_load_flags = FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
@@ -108,7 +118,7 @@ std::string xlfd_name(FT_Face face, std::string_view bytes)
     BDF_PropertyRec name;
     if (FT_Get_BDF_Property(face, "FONT", &name) == 0 && name.type == BDF_PROPERTY_TYPE_ATOM && name.u.atom)
         return name.u.atom;
-    text_lines lines{bytes.starts_with("STARTFONT") ? bytes : std::string_view{}};
+    text_lines lines{bytes.starts_with(bdf_magic) ? bytes : std::string_view{}};
     for (std::string_view line; next_line(lines, line) && !line.starts_with("STARTCHAR");)
         if (line.starts_with("FONT "))
             return std::string(line.substr(5));
@@ -197,6 +207,11 @@ bool read_face(FT_Face face, std::string_view bytes, bitmap_font &font, std::str
 }
 
 } // namespace
+
+bool probe_freetype(const format_probe &file)
+{
+    return std::any_of(magics.begin(), magics.end(), [&](std::string_view magic) { return file.bytes.starts_with(magic); });
+}
 
 bool read_freetype(std::string_view bytes, bitmap_font &font, std::string &error)
 {

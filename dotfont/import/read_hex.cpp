@@ -67,6 +67,14 @@ void note_size(std::string_view digits, bitmap_font &font)
 
 } // namespace
 
+bool probe_hex(const format_probe &file)
+{
+    std::string_view line = file.first_line;
+    std::size_t colon = line.find(':');
+    return colon != 0 && colon != std::string_view::npos && all_hex(line.substr(0, colon)) &&
+           all_hex(line.substr(colon + 1));
+}
+
 bool read_hex(std::string_view bytes, bitmap_font &font, std::string &error)
 {
     font.has_unicode_map = true;

@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr std::string_view psf1_magic = "\x36\x04";
+constexpr std::string_view psf2_magic = "\x72\xB5\x4A\x86";
+
 constexpr unsigned psf1_mode_512 = 0x01;
 constexpr unsigned psf1_mode_has_table = 0x02 | 0x04; // with or without sequences
 constexpr std::size_t psf1_header_size = 4;
@@ -161,11 +164,16 @@ bool read_psf2(std::string_view bytes, bitmap_font &font, std::string &error)
 
 } // namespace
 
+bool probe_psf(const format_probe &file)
+{
+    return file.bytes.starts_with(psf1_magic) || file.bytes.starts_with(psf2_magic);
+}
+
 bool read_psf(std::string_view bytes, bitmap_font &font, std::string &error)
 {
-    if (bytes.size() >= 2 && byte_at(bytes, 0) == 0x36 && byte_at(bytes, 1) == 0x04)
+    if (bytes.starts_with(psf1_magic))
         return read_psf1(bytes, font, error);
-    if (bytes.size() >= 4 && le32(bytes, 0) == 0x864AB572)
+    if (bytes.starts_with(psf2_magic))
         return read_psf2(bytes, font, error);
     return fail(error, "not a PSF file (no PSF 1 or PSF 2 magic number)");
 }
