@@ -8,6 +8,7 @@
 #include "check/encoding_checks.h"
 #include "glyph_grouping.h"
 #include "check/row_checks.h"
+#include "text/hex_digits.h"
 #include "text/shift_jis.h"
 #include "source/source_file.h"
 
@@ -21,12 +22,6 @@ struct code_run {
     int first, last;
 };
 constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
-
-std::string hex_code(int code)
-{
-    constexpr char digits[] = "0123456789ABCDEF";
-    return {'0', 'x', digits[code >> 4 & 0xF], digits[code & 0xF]};
-}
 
 std::string number(long n)
 {

@@ -11,6 +11,7 @@
 #include "picture/terminal_glyphs.h"
 #include "output/text_output.h"
 #include "output/messages.h"
+#include "text/hex_digits.h"
 
 #include <array>
 #include <optional>
@@ -62,8 +63,7 @@ bool read_glyphs_by_code(const std::string &path, glyph_by_code &glyphs)
 
 std::string code_header(char side, int code)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
-    return {side, ':', digits[code >> 4], digits[code & 0xF]};
+    return side + (":" + hex_digits(static_cast<std::uint8_t>(code)));
 }
 
 // The differing codes drawn; the codes of one font alone into `only_a`

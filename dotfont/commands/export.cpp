@@ -11,6 +11,8 @@
 #include "source/font_model.h"
 #include "commands/command_line.h"
 #include "output/text_output.h"
+#include "text/code_list.h"
+#include "text/number_parsing.h"
 #include "output/messages.h"
 
 #include <algorithm>
@@ -97,20 +99,21 @@ std::string name_from_path(std::string_view path)
 // "20-DF", or one code.
 bool parse_range(std::string_view text, export_settings &settings)
 {
-    std::vector<int> codes;
-    if (!parse_code_list(text, codes) || codes.empty() || text.find(',') != std::string_view::npos)
+    code_range range;
+    if (!parse_code_range(text, range))
         return false;
-    settings.first = codes.front();
-    settings.last = codes.back();
+    settings.first = range.first;
+    settings.last = range.last;
     return true;
 }
 
+// A byte in two digits, as the bytes of a table are written.
 bool parse_fill(std::string_view text, export_settings &settings)
 {
-    std::vector<int> codes;
-    if (text.size() != 2 || !parse_code_list(text, codes))
+    int fill = 0;
+    if (text.size() != 2 || !parse_byte_code(text, fill))
         return false;
-    settings.fill = static_cast<std::uint8_t>(codes.front());
+    settings.fill = static_cast<std::uint8_t>(fill);
     return true;
 }
 

@@ -10,9 +10,9 @@
 #include "output/text_output.h"
 #include "output/messages.h"
 #include "output/visible_text.h"
+#include "text/hex_digits.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -34,11 +34,8 @@ std::string glyph_entry(std::size_t position, const font_glyph &glyph)
 {
     std::string entry = std::to_string(position) + " ";
     append_visible(entry, glyph.text[0]);
-    for (std::uint8_t row : glyph.rows) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", row);
-        entry += hex;
-    }
+    for (std::uint8_t row : glyph.rows)
+        entry += " " + hex_digits(row);
     return entry + "\n";
 }
 

@@ -3,6 +3,7 @@
 // order of ANK8H.FNT, each under its header; or a text set in the font.
 #include "commands/exit_status.h"
 #include "source/font_model.h"
+#include "text/code_list.h"
 #include "text/number_parsing.h"
 #include "commands/command_line.h"
 #include "picture/picture_notes.h"
@@ -52,30 +53,20 @@ constexpr command_syntax show_syntax = {"show", show_help, show_options};
 constexpr glyph_rows empty_box = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
 constexpr int redirected_columns = 80;
 
-struct code_range {
+// A CODE operand, kept as given for the warning when it picks no glyph.
+struct picked_codes {
     std::string_view as_given;
-    int first = 0, last = 0;
+    code_range range;
 };
 
 struct show_settings {
     std::string font;
-    std::vector<code_range> codes;
+    std::vector<picked_codes> codes;
     bool style_given = false;
     glyph_style style = glyph_style::ascii;
     bool has_text = false;
     std::string text; // UTF-8
 };
-
-// "41" or "A1-DF".
-bool parse_code_range(std::string_view text, code_range &range)
-{
-    range.as_given = text;
-    std::size_t dash = text.find('-');
-    if (dash == std::string_view::npos)
-        return parse_byte_code(text, range.first) && parse_byte_code(text, range.last);
-    return parse_byte_code(text.substr(0, dash), range.first) && parse_byte_code(text.substr(dash + 1), range.last) &&
-           range.first <= range.last;
-}
 
 // The font, then each CODE; the usage error it makes, or empty.
 std::string take_operand(show_settings &settings, std::string_view operand, bool &font_given)
@@ -85,10 +76,10 @@ std::string take_operand(show_settings &settings, std::string_view operand, bool
         font_given = true;
         return {};
     }
-    code_range range;
-    if (!parse_code_range(operand, range))
+    picked_codes picked{operand, {}};
+    if (!parse_code_range(operand, picked.range))
         return "'" + std::string(operand) + "' is no code: give one like 41, or a range like A1-DF";
-    settings.codes.push_back(range);
+    settings.codes.push_back(picked);
     return {};
 }
 
@@ -137,8 +128,8 @@ int screen_columns()
 
 bool selected(const show_settings &settings, int code)
 {
-    for (const code_range &range : settings.codes)
-        if (code >= range.first && code <= range.last)
+    for (const picked_codes &picked : settings.codes)
+        if (code >= picked.range.first && code <= picked.range.last)
             return true;
     return settings.codes.empty();
 }
@@ -156,12 +147,12 @@ std::vector<grid_glyph> pick_glyphs(const font_model &model, const show_settings
     for (const font_glyph &glyph : model.glyphs)
         if (selected(settings, glyph.code))
             picked.push_back({glyph.text[0], glyph.rows});
-    for (const code_range &range : settings.codes) {
+    for (const picked_codes &picked : settings.codes) {
         bool found = false;
         for (const font_glyph &glyph : model.glyphs)
-            found = found || (glyph.code >= range.first && glyph.code <= range.last);
+            found = found || (glyph.code >= picked.range.first && glyph.code <= picked.range.last);
         if (!found) {
-            warn(err, settings.font, "no glyph has the code " + std::string(range.as_given));
+            warn(err, settings.font, "no glyph has the code " + std::string(picked.as_given));
             status = exit_reported;
         }
     }

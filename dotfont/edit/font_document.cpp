@@ -7,6 +7,7 @@
 #include "source/font_source.h"
 #include "source/line_index.h"
 #include "picture/sample_text.h"
+#include "text/hex_digits.h"
 #include "text/shift_jis.h"
 
 #include <algorithm>
@@ -118,8 +119,7 @@ byte_change row_change(const font_document &document, long line, std::uint8_t ro
 
 std::string code_digits(int code)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
-    return {digits[code >> 4 & 0xF], digits[code & 0xF]};
+    return hex_digits(static_cast<std::uint8_t>(code));
 }
 
 // One blank glyph in the sample's layout, with the file's line ends.

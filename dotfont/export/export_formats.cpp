@@ -5,10 +5,10 @@
 #include "export/export_formats.h"
 
 #include "import/ank_code_points.h"
+#include "text/hex_digits.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -16,9 +16,7 @@ constexpr std::array<std::string_view, 6> format_names = {"c", "bin", "gas", "bd
 
 std::string hex_byte(std::uint8_t byte, std::string_view prefix)
 {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", byte);
-    return std::string(prefix) + digits;
+    return std::string(prefix) + hex_digits(byte);
 }
 
 // The character of an ANK code in UTF-8, for a comment; empty for none.
@@ -225,9 +223,7 @@ std::string write_hex(const std::vector<drawn_glyph> &glyphs, std::vector<int> &
             unmapped.push_back(glyph.code);
             continue;
         }
-        char code[8];
-        std::snprintf(code, sizeof code, "%04X:", static_cast<unsigned>(point));
-        out += code + byte_list(msb_rows(glyph), "", "") + "\n";
+        out += hex_digits(point, 4) + ":" + byte_list(msb_rows(glyph), "", "") + "\n";
     }
     return out;
 }

@@ -2,10 +2,9 @@
 // Choosing the glyphs of the codes and placing them in the 8x8 cell.
 #include "import/glyph_placement.h"
 
-#include "text/number_parsing.h"
+#include "text/hex_digits.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <unordered_map>
 
 namespace {
@@ -19,22 +18,13 @@ struct chosen_glyph {
     const bitmap_glyph *glyph = nullptr; // null for a code the font lacks
 };
 
-
-std::string hex_code(int code)
+// How the errors name the code of a glyph: "0x41", and "(U+0041)" after
+// it for the character that the font's Unicode map was searched for.
+std::string code_and_character(const bitmap_font &font, const chosen_glyph &chosen)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(code));
-    return text;
-}
-
-std::string glyph_name(const bitmap_font &font, int code, std::uint32_t looked_up)
-{
-    std::string name = hex_code(code);
-    if (font.has_unicode_map) {
-        char text[16];
-        std::snprintf(text, sizeof text, " (U+%04X)", static_cast<unsigned>(looked_up));
-        name += text;
-    }
+    std::string name = hex_code(chosen.code);
+    if (font.has_unicode_map)
+        name += " (U+" + hex_digits(chosen.looked_up, 4) + ")";
     return name;
 }
 
@@ -105,7 +95,7 @@ bool place_one(const bitmap_font &font, const placement_options &options, const 
 {
     const bitmap_glyph &glyph = *chosen.glyph;
     if ((glyph.width > cell_size || glyph.height > cell_size) && !options.crop) {
-        error = "the glyph of " + glyph_name(font, chosen.code, chosen.looked_up) + " is " + std::to_string(glyph.width) + "x" + std::to_string(glyph.height) +
+        error = "the glyph of " + code_and_character(font, chosen) + " is " + std::to_string(glyph.width) + "x" + std::to_string(glyph.height) +
                 " dots, larger than the 8x8 cell (the file has " + strike_list(font) +
                 "); --crop keeps what falls inside the cell";
         return false;
@@ -120,7 +110,7 @@ bool place_one(const bitmap_font &font, const placement_options &options, const 
             if (column >= 0 && column < cell_size && row >= 0 && row < cell_size) {
                 placed.rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(1u << column);
             } else if (!options.crop) {
-                error = "the glyph of " + glyph_name(font, chosen.code, chosen.looked_up) + " has a dot outside the 8x8 cell, at column " +
+                error = "the glyph of " + code_and_character(font, chosen) + " has a dot outside the 8x8 cell, at column " +
                         std::to_string(column) + " row " + std::to_string(row) +
                         "; --offset moves the glyphs, --crop drops what falls outside";
                 return false;
@@ -143,42 +133,6 @@ wanted_codes codes_looked_up(const placement_options &options)
     for (std::vector<std::uint32_t> *codes : {&wanted.code_points, &wanted.byte_codes})
         std::sort(codes->begin(), codes->end());
     return wanted;
-}
-
-bool parse_code_list(std::string_view text, std::vector<int> &codes)
-{
-    codes.clear();
-    for (;;) {
-        std::size_t comma = text.find(',');
-        std::string_view item = text.substr(0, comma);
-        std::size_t dash = item.find('-');
-        int first = 0, last = 0;
-        if (!parse_byte_code(item.substr(0, dash), first) ||
-            !parse_byte_code(dash == std::string_view::npos ? item : item.substr(dash + 1), last) || last < first)
-            return false;
-        for (int code = first; code <= last; code++)
-            codes.push_back(code);
-        if (comma == std::string_view::npos)
-            return true;
-        text.remove_prefix(comma + 1);
-    }
-}
-
-std::string code_ranges(const std::vector<int> &codes)
-{
-    std::string text;
-    for (std::size_t i = 0; i < codes.size();) {
-        std::size_t j = i;
-        while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1)
-            j++;
-        if (!text.empty())
-            text += ", ";
-        text += hex_code(codes[i]);
-        if (j > i)
-            text += "-" + hex_code(codes[j]);
-        i = j + 1;
-    }
-    return text;
 }
 
 bool place_glyphs(const bitmap_font &font, const placement_options &options, placed_font &placed,

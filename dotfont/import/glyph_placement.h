@@ -7,6 +7,7 @@
 #include "import/bitmap_font.h"
 #include "source/drawn_writer.h"
 #include "picture/sample_text.h" // ank_codes
+#include "text/code_list.h"
 
 #include <string>
 #include <string_view>
@@ -25,13 +26,6 @@ struct placed_font {
     std::vector<int> missing; // the codes the font has no glyph for
     std::string why_missing;  // for some of them, when the font tells why; else empty
 };
-
-// "20-7E,A1-DF": hexadecimal codes and ranges joined by commas, each code
-// 00-FF and no range backwards; false for anything else.
-bool parse_code_list(std::string_view text, std::vector<int> &codes);
-
-// The codes as "0x7F, 0xA1-0xDF", runs shown as ranges.
-std::string code_ranges(const std::vector<int> &codes);
 
 // The codes that place_glyphs looks the glyphs up by, in a font with a
 // Unicode map and in one without, so that a reader decodes only those.

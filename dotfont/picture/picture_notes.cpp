@@ -4,21 +4,10 @@
 
 #include "output/messages.h"
 #include "platform.h"
+#include "text/hex_digits.h"
 #include "output/visible_text.h"
 
-#include <cstdio>
 #include <string>
-
-namespace {
-
-std::string hex(unsigned value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
-
-} // namespace
 
 void note_dropped(text_output &err, std::string_view file, const dropped_glyph &dropped)
 {
@@ -49,16 +38,16 @@ void warn_missing_character(text_output &err, std::string_view file, const text_
     const std::string box = ": an empty box stands for it\n";
     put_message_head(err, {file}, message_severity::warning);
     if (character.code_point == not_a_character) {
-        text_write(err, "byte 0x" + hex(static_cast<unsigned char>(character.utf8[0]), 2) + " of the text is not UTF-8" +
+        text_write(err, "byte 0x" + hex_digits(static_cast<unsigned char>(character.utf8[0])) + " of the text is not UTF-8" +
                             box);
         return;
     }
     text_write(err, "'");
     text_write_name(err, platform_text_of_utf8(character.utf8));
     if (character.code < 0)
-        text_write(err, "' (U+" + hex(character.code_point, 4) +
+        text_write(err, "' (U+" + hex_digits(static_cast<std::uint32_t>(character.code_point), 4) +
                             ") has no code on the device, which shows ASCII and half-width katakana" + box);
     else
-        text_write(err, "' needs the glyph ':" + hex(static_cast<unsigned>(character.code), 2) +
+        text_write(err, "' needs the glyph ':" + hex_digits(static_cast<std::uint32_t>(character.code)) +
                             "', which the font lacks" + box);
 }

@@ -4,6 +4,7 @@
 #include "picture/sheet_layout.h"
 
 #include "picture/label_font.h"
+#include "text/hex_digits.h"
 
 #include <algorithm>
 #include <array>
@@ -94,15 +95,9 @@ void draw_missing(band_canvas &canvas, pixel_point at, const sheet_geometry &geo
     fill(canvas, at.x + side - t, at.y, t, side, warning_ink);
 }
 
-std::string_view code_label(int code, char (&hex)[3])
+std::string code_label(int code)
 {
-    if (code < 0)
-        return "??";
-    constexpr char digits[] = "0123456789ABCDEF";
-    hex[0] = digits[code >> 4 & 0xF];
-    hex[1] = digits[code & 0xF];
-    hex[2] = '\0';
-    return {hex, 2};
+    return code < 0 ? "??" : hex_digits(static_cast<std::uint8_t>(code));
 }
 
 void draw_glyph_cell(band_canvas &canvas, const sheet_content &content, const sheet_geometry &geometry,
@@ -110,9 +105,8 @@ void draw_glyph_cell(band_canvas &canvas, const sheet_content &content, const sh
 {
     const sheet_glyph &glyph = content.glyphs[position];
     pixel_point at = glyph_origin(geometry, position);
-    char hex[3];
     long label_y = at.y - geometry.frame - 1 - (label_height + 1) * geometry.label_dot;
-    draw_text(canvas, {at.x, label_y}, code_label(glyph.code, hex), geometry.label_dot, label_ink);
+    draw_text(canvas, {at.x, label_y}, code_label(glyph.code), geometry.label_dot, label_ink);
     draw_grid(canvas, at, geometry.scale);
     draw_dots(canvas, at, glyph.rows, geometry.scale);
     if (framed)

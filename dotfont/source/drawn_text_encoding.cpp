@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 
 namespace {
 
@@ -76,8 +75,7 @@ std::string shift_jis_failure(std::string_view text, std::size_t bad_at)
     std::size_t line_start = text.rfind('\n', bad_at);
     line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
     auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(line_start), '\n');
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[bad_at])));
+    std::string byte = hex_code(static_cast<unsigned char>(text[bad_at]));
     return "line " + std::to_string(line) + " is neither UTF-8 nor CP932 (its byte " +
            std::to_string(bad_at - line_start + 1) + ", " + byte + ", is a character of neither)";
 }

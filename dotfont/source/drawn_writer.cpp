@@ -2,6 +2,8 @@
 // Writing glyphs in the drawn format, laid out as the bundled sample font.
 #include "source/drawn_writer.h"
 
+#include "text/hex_digits.h"
+
 #include <string_view>
 
 namespace {
@@ -13,10 +15,8 @@ constexpr char end_of_text = '\x1A';
 
 void put_header(std::string &out, int code)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
     out += ':';
-    out += digits[code >> 4 & 0xF];
-    out += digits[code & 0xF];
+    out += hex_digits(static_cast<std::uint8_t>(code));
     out += line_end;
 }
 

@@ -2,15 +2,13 @@
 // Naming characters in messages.
 #include "text/shift_jis.h"
 
-#include <cstdio>
+#include "text/hex_digits.h"
 
 namespace {
 
 std::string byte_name(unsigned char byte)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "byte 0x%02X", byte);
-    return name;
+    return "byte " + hex_code(byte);
 }
 
 } // namespace
