@@ -52,6 +52,12 @@ void show_before_waiting(dos_output &console)
         dos_flush(console);
 }
 
+// The same before each read of the input, which may wait for the terminal.
+void show_console_before_reading(void *console)
+{
+    dos_flush(*static_cast<dos_output *>(console));
+}
+
 // The one place where a failed allocation ends up: what was written so far
 // is kept without the space reserved past it, the console says why the run
 // ends, and nothing is thrown. The exit handlers run, so that a console
@@ -83,8 +89,10 @@ int convert(int input_fd, int output_fd, const platform_argument &font_file, dos
     dos_input fp_i;
     dos_output fp_o;
     dos_open(fp_i, descriptor_source(input_fd));
-    if (console_on_terminal)
-        fp_i.flushed_before_read = &console;
+    if (console_on_terminal) {
+        fp_i.before_read = show_console_before_reading;
+        fp_i.before_read_context = &console;
+    }
     dos_open(fp_o, descriptor_sink(output_fd), platform_is_terminal(output_fd));
     bool reserved = reserve_output_space(input_fd, output_fd);
     open_output = &fp_o;

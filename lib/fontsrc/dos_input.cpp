@@ -3,7 +3,6 @@
 // size: a line that does not fit comes out in pieces.
 #include "dos_input.h"
 
-#include "dos_output.h"
 
 #include <cstring>
 
@@ -44,8 +43,8 @@ bool read_more(dos_input &in)
 {
     move_unread_to_front(in);
     while (!in.at_end) {
-        if (in.flushed_before_read)
-            dos_flush(*in.flushed_before_read);
+        if (in.before_read)
+            in.before_read(in.before_read_context);
         char *fresh = in.buf.data() + in.end;
         long n = source_read(in.source, fresh, in.size - in.end);
         if (n <= 0) {

@@ -29,8 +29,6 @@ inline constexpr std::size_t dos_line_overread = std::max(line_scan::block_size,
 
 enum class read_result { line, end_of_input, read_error };
 
-struct dos_output;
-
 // What the general path dropped from the line or piece it gave last, for a
 // reader that tells the user about it.
 struct dos_line_notes {
@@ -59,10 +57,12 @@ struct dos_input {
     bool ctrl_z = false;       // a Ctrl-Z ended the input
     std::string read_past_ctrl_z; // bytes read after it, which are dropped
     dos_line_notes notes;      // of the last line the general path gave
-    // An output that must show everything it was given before the reader
-    // waits for input: flushed before every read of the source. dos_open
-    // clears it.
-    dos_output *flushed_before_read = nullptr;
+    // What must be done before the reader waits for input, such as showing
+    // an output that holds text unseen in its buffer: called with
+    // before_read_context before every read of the source. dos_open clears
+    // it.
+    void (*before_read)(void *context) = nullptr;
+    void *before_read_context = nullptr;
 };
 
 // Starts reading `source`; the buffer is allocated once and then reused.
