@@ -121,8 +121,7 @@ bool parse_fill(std::string_view text, export_settings &settings)
 std::string take_option(std::string_view name, std::string_view value, export_options &options)
 {
     export_settings &settings = options.settings;
-    options.layout_given = options.layout_given || name == "range" || name == "fill" || name == "bit-order" ||
-                           name == "layout" || name == "invert";
+    options.layout_given = options.layout_given || name == "range" || name == "fill" || is_layout_option(name);
     if (name == "output")
         options.output = value;
     else if (name == "format" && !(options.format = export_format_named(value)))
@@ -137,12 +136,8 @@ std::string take_option(std::string_view name, std::string_view value, export_op
         return "--range takes two hexadecimal codes, as 20-DF";
     else if (name == "fill" && !parse_fill(value, settings))
         return "--fill takes a byte in two hexadecimal digits, as 00 or FF";
-    else if (name == "bit-order" && !parse_bit_order(value, settings.layout))
-        return "--bit-order is lsb or msb";
-    else if (name == "layout" && !parse_byte_axis(value, settings.layout))
-        return "--layout is rows or columns";
-    else if (name == "invert")
-        settings.layout.inverted = true;
+    else if (is_layout_option(name))
+        return take_layout_option(name, value, settings.layout);
     return {};
 }
 

@@ -106,6 +106,7 @@ bool parse_offset(std::string_view text, int &x, int &y)
 std::string take_option(std::string_view name, std::string_view value, import_options &options)
 {
     placement_options &placement = options.placement;
+    options.raw_layout_given = options.raw_layout_given || is_layout_option(name);
     if (name == "output")
         options.output = value;
     else if (name == "format" && !(options.format = format_named(value)))
@@ -127,13 +128,8 @@ std::string take_option(std::string_view name, std::string_view value, import_op
                std::to_string(largest_offset) + ", as 0,1, not '" + std::string(value) + "'";
     else if (name == "crop")
         placement.crop = true;
-    else if (name == "bit-order" && !parse_bit_order(value, options.raw_layout))
-        return "--bit-order is lsb or msb";
-    else if (name == "layout" && !parse_byte_axis(value, options.raw_layout))
-        return "--layout is rows or columns";
-    else if (name == "invert")
-        options.raw_layout.inverted = true;
-    options.raw_layout_given = options.raw_layout_given || name == "bit-order" || name == "layout" || name == "invert";
+    else if (is_layout_option(name))
+        return take_layout_option(name, value, options.raw_layout);
     return {};
 }
 

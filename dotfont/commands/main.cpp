@@ -9,6 +9,7 @@
 #include "output/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -41,31 +42,39 @@ constexpr std::string_view main_help =
 
 constexpr std::string_view version_text = "dotfont " DOTFONT_VERSION "\n";
 
+struct subcommand {
+    std::string_view name;
+    int (*run)(int argc, char **argv); // null where this build is without it
+};
+
+#ifdef DOTFONT_IMPORT
+#define DOTFONT_WITH_IMPORT(run) run
+#else
+#define DOTFONT_WITH_IMPORT(run) nullptr
+#endif
+
+constexpr std::array<subcommand, 9> subcommands = {{
+    {"check", run_check},
+    {"list", run_list},
+    {"show", run_show},
+    {"sheet", run_sheet},
+    {"edit", run_edit},
+    {"import", DOTFONT_WITH_IMPORT(run_import)},
+    {"export", DOTFONT_WITH_IMPORT(run_export)},
+    {"new", DOTFONT_WITH_IMPORT(run_new)},
+    {"diff", DOTFONT_WITH_IMPORT(run_diff)},
+}};
+
 int run_subcommand(std::string_view name, int argc, char **argv)
 {
-    if (name == "check")
-        return run_check(argc, argv);
-    if (name == "list")
-        return run_list(argc, argv);
-    if (name == "show")
-        return run_show(argc, argv);
-    if (name == "sheet")
-        return run_sheet(argc, argv);
-    if (name == "edit")
-        return run_edit(argc, argv);
-#ifdef DOTFONT_IMPORT
-    if (name == "import")
-        return run_import(argc, argv);
-    if (name == "export")
-        return run_export(argc, argv);
-    if (name == "new")
-        return run_new(argc, argv);
-    if (name == "diff")
-        return run_diff(argc, argv);
-#else
-    if (name == "import" || name == "export" || name == "new" || name == "diff")
-        return usage_error({}, "this dotfont is built without " + std::string(name) + ", which needs FreeType and zlib");
-#endif
+    for (const subcommand &known : subcommands) {
+        if (known.name != name)
+            continue;
+        if (!known.run)
+            return usage_error({}, "this dotfont is built without " + std::string(name) +
+                                       ", which needs FreeType and zlib");
+        return known.run(argc, argv);
+    }
     return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
 }
 

@@ -52,18 +52,23 @@ glyph_rows rows_of_laid_out(const glyph_rows &bytes, const byte_layout &layout)
     return layout.axis == byte_axis::columns ? transposed(out) : out;
 }
 
-bool parse_bit_order(std::string_view name, byte_layout &layout)
+bool is_layout_option(std::string_view name)
 {
-    if (name != "lsb" && name != "msb")
-        return false;
-    layout.msb_first = name == "msb";
-    return true;
+    return name == "bit-order" || name == "layout" || name == "invert";
 }
 
-bool parse_byte_axis(std::string_view name, byte_layout &layout)
+std::string take_layout_option(std::string_view name, std::string_view value, byte_layout &layout)
 {
-    if (name != "rows" && name != "columns")
-        return false;
-    layout.axis = name == "columns" ? byte_axis::columns : byte_axis::rows;
-    return true;
+    if (name == "bit-order") {
+        if (value != "lsb" && value != "msb")
+            return "--bit-order is lsb or msb";
+        layout.msb_first = value == "msb";
+    } else if (name == "layout") {
+        if (value != "rows" && value != "columns")
+            return "--layout is rows or columns";
+        layout.axis = value == "columns" ? byte_axis::columns : byte_axis::rows;
+    } else { // --invert
+        layout.inverted = true;
+    }
+    return {};
 }

@@ -6,6 +6,7 @@
 
 #include "source/font_model.h"
 
+#include <string>
 #include <string_view>
 
 enum class byte_axis { rows, columns };
@@ -25,6 +26,11 @@ glyph_rows lay_out_glyph(const glyph_rows &rows, const byte_layout &layout);
 // The inverse: the rows of eight bytes laid out as `layout` says.
 glyph_rows rows_of_laid_out(const glyph_rows &bytes, const byte_layout &layout);
 
-// --bit-order=lsb|msb and --layout=rows|columns; false for another name.
-bool parse_bit_order(std::string_view name, byte_layout &layout);
-bool parse_byte_axis(std::string_view name, byte_layout &layout);
+// --bit-order=lsb|msb, --layout=rows|columns and --invert, by which export
+// lays out the bytes it writes and import reads a raw dump: whether `name`
+// (without "--") is one of them.
+bool is_layout_option(std::string_view name);
+
+// The option `name` with its value into `layout`; the usage error of the
+// value, or empty.
+std::string take_layout_option(std::string_view name, std::string_view value, byte_layout &layout);

@@ -34,15 +34,6 @@ constexpr std::array<format_entry, 7> formats = {{
      read_freetype},
 }};
 
-constexpr bool listed_in_format_order()
-{
-    for (std::size_t i = 0; i < formats.size(); i++)
-        if (static_cast<std::size_t>(formats[i].format) != i)
-            return false;
-    return true;
-}
-static_assert(listed_in_format_order(), "read_font_as indexes the list by format");
-
 constexpr std::string_view name_separator = ", ";
 
 // The first line that is not empty, without a UTF-8 byte-order mark.
@@ -100,6 +91,8 @@ std::string format_names()
 
 bool read_font_as(font_format format, std::string_view bytes, bitmap_font &font, std::string &error)
 {
-    auto index = static_cast<std::size_t>(format);
-    return index < formats.size() && formats[index].read(bytes, font, error);
+    for (const format_entry &entry : formats)
+        if (entry.format == format)
+            return entry.read(bytes, font, error);
+    return false;
 }
