@@ -189,6 +189,62 @@ TEST(Dotfont, HelpAndVersion)
     EXPECT_EQ(version.console, "dotfont " DOTFONT_VERSION "\n");
 }
 
+// Every subcommand's command line goes through one parser: where an option
+// stands, how its value is given and what "--" and --help do are the same
+// for all of them.
+TEST(Dotfont, EverySubcommandReadsItsCommandLineByTheSameRules)
+{
+    scratch_dir dir;
+    write_file(dir.in_work("font.txt"), faulty_font);
+    const std::string list_help = dotfont(dir, {"list", "--help"}).console;
+    const std::string show_help = dotfont(dir, {"show", "--help"}).console;
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string console, errors;
+    } cases[] = {
+        // --help wherever it stands, and alone in what it does
+        {{"list", "font.txt", "--help"}, 0, list_help, ""},
+        {{"show", "--style=ascii", "--help", "nofile.txt"}, 0, show_help, ""},
+        // the first fault ends the run, in command-line order
+        {{"show", "--help", "--style=round"}, 0, show_help, ""},
+        {{"show", "--style=round", "--help"},
+         2,
+         "",
+         "dotfont show: no style is named 'round': blocks, wide or ascii\nTry 'dotfont show --help'.\n"},
+        // after "--" every argument is an operand, and the value of an option
+        // is the next argument, whatever it looks like
+        {{"list", "--", "--help"}, 2, "", "dotfont: --help: No such file or directory\n"},
+        {{"show", "--text", "--help", "font.txt", "41"},
+         2,
+         "",
+         "dotfont show: CODE and --text do not go together\nTry 'dotfont show --help'.\n"},
+        // short options grouped, a value joined to its option; no long option
+        // is known by its first letters
+        {{"check", "-qWerror", "font.txt"}, 1, "", ""},
+        {{"check", "-qWno-error=shifted-dot", "-Wfrobnicate", "font.txt"},
+         2,
+         "",
+         "dotfont check: no diagnostics are named 'frobnicate'\nTry 'dotfont check --help'.\n"},
+        {{"check", "-qx", "font.txt"}, 2, "", "dotfont check: unknown option '-x'\nTry 'dotfont check --help'.\n"},
+        {{"list", "--hel"}, 2, "", "dotfont list: unknown option '--hel'\nTry 'dotfont list --help'.\n"},
+        {{"show", "font.txt", "--style"},
+         2,
+         "",
+         "dotfont show: option '--style' needs a value\nTry 'dotfont show --help'.\n"},
+        {{"list", "--help=yes"}, 2, "", "dotfont list: option '--help' takes no value\nTry 'dotfont list --help'.\n"},
+    };
+    for (const auto &c : cases) {
+        run_result run = dotfont(dir, c.args);
+        std::string line;
+        for (const std::string &arg : c.args)
+            line += " " + arg;
+        EXPECT_EQ(run.status, c.status) << line;
+        EXPECT_EQ(run.console, c.console) << line;
+        EXPECT_EQ(run.errors, c.errors) << line;
+    }
+}
+
 TEST(DotfontList, OneLinePerGlyphOfAnk8hFnt)
 {
     scratch_dir dir;

@@ -218,19 +218,21 @@ TEST(Sheet, GlyphsThatCheckWarnsAboutAreFramed)
 // The text under the sheet: each character by the first glyph of its
 // code, edge to edge; an empty box for a character that has no code on the
 // device and for one whose glyph the font lacks; a control character that
-// a warning names is shown as its value.
+// a warning names is shown as its value, a code point past U+FFFF whole.
 TEST(Sheet, TextIsSetInTheFontUnderTheSheet)
 {
     std::string font = framing_font() + "\r\n" + glyph(":41", {"########", "", "", "", "", "", "", "########"});
     std::vector<ank8h_block> blocks = dotasm_blocks(font);
-    made_sheet made = make_sheet(font, {"--text", "EA\tZ\xFF" "B"});
+    made_sheet made = make_sheet(font, {"--text", "EA\tZ\xFF" "B\xF0\x9F\x98\x80"});
     EXPECT_EQ(made.run.status, 1);
     EXPECT_EQ(made.run.errors.substr(0, made.run.errors.find("font.txt:31")),
               "font.txt: warning: '<09>' (U+0009) has no code on the device, which shows ASCII and half-width katakana: "
               "an empty box stands for it\n"
               "font.txt: warning: 'Z' needs the glyph ':5A', which the font lacks: an empty box stands for it\n"
-              "font.txt: warning: byte 0xFF of the text is not UTF-8: an empty box stands for it\n");
-    const std::vector<long> text_glyph = {4, 0, -1, -1, -1, 1};
+              "font.txt: warning: byte 0xFF of the text is not UTF-8: an empty box stands for it\n"
+              "font.txt: warning: '\xF0\x9F\x98\x80' (U+1F600) has no code on the device, which shows ASCII and "
+              "half-width katakana: an empty box stands for it\n");
+    const std::vector<long> text_glyph = {4, 0, -1, -1, -1, 1, -1};
     expect_text_of(made.png, blocks, text_glyph);
 }
 
