@@ -11,27 +11,26 @@
 
 namespace {
 
-// When a probe runs: magic numbers first, since a text probe may take a
-// binary file for UTF-16 text, which has no magic number of its own.
-enum class probe_step { magic_number, first_line, named_only };
-
 struct format_entry {
     font_format format;
     std::string_view names; // what --format takes: its own name, then those of the files it reads
-    probe_step step;
-    bool (*probe)(const format_probe &file);
+    bool (*probe)(const format_probe &file); // null for a format that is only named
     bool (*read)(std::string_view bytes, bitmap_font &font, std::string &error);
 };
 
+// No two probes take the same file: each wants a start that no other
+// format's file has (a magic number; a first line that is a header, a row
+// quoted after a tab or hexadecimal digits around a ':'; UTF-16 text, with
+// a byte-order mark or a line end or ':' first), so the list is in the
+// order of --help.
 constexpr std::array<format_entry, 7> formats = {{
-    {font_format::psf, "psf", probe_step::magic_number, probe_psf, read_psf},
-    {font_format::fontx, "fontx", probe_step::magic_number, probe_fontx, read_fontx},
-    {font_format::hex, "hex", probe_step::first_line, probe_hex, read_hex},
-    {font_format::raw, "raw", probe_step::named_only, nullptr, read_raw},
-    {font_format::ank_fnt, "ank", probe_step::first_line, probe_ank_fnt, read_ank_fnt},
-    {font_format::drawn_text, "drawn", probe_step::first_line, probe_drawn_text, read_drawn_text},
-    {font_format::freetype, "freetype, bdf, pcf, fnt, fon, ttf, otf, otb", probe_step::magic_number, probe_freetype,
-     read_freetype},
+    {font_format::psf, "psf", probe_psf, read_psf},
+    {font_format::fontx, "fontx", probe_fontx, read_fontx},
+    {font_format::hex, "hex", probe_hex, read_hex},
+    {font_format::raw, "raw", nullptr, read_raw},
+    {font_format::ank_fnt, "ank", probe_ank_fnt, read_ank_fnt},
+    {font_format::drawn_text, "drawn", probe_drawn_text, read_drawn_text},
+    {font_format::freetype, "freetype, bdf, pcf, fnt, fon, ttf, otf, otb", probe_freetype, read_freetype},
 }};
 
 constexpr std::string_view name_separator = ", ";
@@ -66,10 +65,9 @@ bool has_name(std::string_view names, std::string_view name)
 std::optional<font_format> detect_format(std::string_view bytes)
 {
     const format_probe file{bytes, first_text_line(bytes)};
-    for (probe_step step : {probe_step::magic_number, probe_step::first_line})
-        for (const format_entry &entry : formats)
-            if (entry.step == step && entry.probe(file))
-                return entry.format;
+    for (const format_entry &entry : formats)
+        if (entry.probe && entry.probe(file))
+            return entry.format;
     return std::nullopt;
 }
 
