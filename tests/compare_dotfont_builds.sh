@@ -94,7 +94,7 @@ export-bin-to-standard-output export -fbin sample.txt
 export-twice export --format=bdf twice.txt
 export-psf export -f psf -o font.psf short_glyph.txt
 import-raw import --format=raw --bit-order=lsb --invert raw.bin -o font.txt
-import-several import --codes=20-7E,A1-DF --missing=skip --offset=0,1 --crop Lat15-VGA8.psf.gz sample.txt
+import-several import --codes=20-7E,A1-DF --missing=skip --offset=0,1 --crop Lat15-VGA8.psf.gz sample.txt -o font.txt
 new-font new --codes=41-43 new.txt
 new-existing new sample.txt
 diff-fonts diff --style=wide sample.txt shifted.txt
@@ -156,6 +156,8 @@ CASES
 )
 
 while read -r name args; do
+  # A Windows build is made without the editor.
+  [[ $line_ends == crlf && $name == edit-* ]] && continue
   for build in reference other; do
     binary=$reference
     [ "$build" = other ] && binary=$other
