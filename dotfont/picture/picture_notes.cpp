@@ -38,7 +38,7 @@ void warn_missing_character(text_output &err, std::string_view file, const text_
     const std::string box = ": an empty box stands for it\n";
     put_message_head(err, {file}, message_severity::warning);
     if (character.code_point == not_a_character) {
-        text_write(err, "byte 0x" + hex_digits(static_cast<unsigned char>(character.utf8[0])) + " of the text is not UTF-8" +
+        text_write(err, "byte " + hex_code(static_cast<unsigned char>(character.utf8[0])) + " of the text is not UTF-8" +
                             box);
         return;
     }
