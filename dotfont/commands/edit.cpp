@@ -58,6 +58,21 @@ struct edit_settings {
     bool open_browser = true;
 };
 
+// 256 bits from the system's random source, in hexadecimal.
+bool random_token(std::string &hex)
+{
+    std::array<unsigned char, 32> bytes{};
+    if (!system_random(bytes.data(), bytes.size()))
+        return false;
+    constexpr char digits[] = "0123456789abcdef";
+    hex.clear();
+    for (unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xF];
+    }
+    return true;
+}
+
 bool parse_port(std::string_view text, int &port)
 {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);

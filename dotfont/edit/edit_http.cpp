@@ -65,11 +65,9 @@ int serve_editor(edit_server &server, int port, bool open_browser)
     // An answer's header and body go in two writes: without this the
     // page waited for a delayed acknowledgement, some 40 ms, every time.
     http.set_tcp_nodelay(true);
-    // The library's default lets another program of the same user listen
-    // on the same port (SO_REUSEPORT) and take the page's requests.
     http.set_socket_options([](socket_t socket) {
         int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(socket, SOL_SOCKET, listening_option(), reinterpret_cast<const char *>(&yes), sizeof yes);
     });
     std::mutex lock;
     auto answer = [&server, &lock](const httplib::Request &request, httplib::Response &response) {

@@ -9,28 +9,13 @@
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 extern char **environ;
 
 namespace {
-
-constexpr std::size_t token_bytes = 32;
-
-bool fill_random(unsigned char *bytes, std::size_t count)
-{
-    while (count > 0) {
-        ssize_t got = getrandom(bytes, count, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        count -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
 
 sigset_t stop_signals()
 {
@@ -43,16 +28,16 @@ sigset_t stop_signals()
 
 } // namespace
 
-bool random_token(std::string &hex)
+bool system_random(unsigned char *bytes, std::size_t count)
 {
-    std::array<unsigned char, token_bytes> bytes{};
-    if (!fill_random(bytes.data(), bytes.size()))
-        return false;
-    constexpr char digits[] = "0123456789abcdef";
-    hex.clear();
-    for (unsigned char byte : bytes) {
-        hex += digits[byte >> 4];
-        hex += digits[byte & 0xF];
+    while (count > 0) {
+        ssize_t got = getrandom(bytes, count, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        count -= static_cast<std::size_t>(got);
     }
     return true;
 }
@@ -87,6 +72,14 @@ void hold_stop_signals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     // xdg-open ends soon; nobody waits for it.
     std::signal(SIGCHLD, SIG_IGN);
+}
+
+// cpp-httplib's own choice, SO_REUSEPORT, would let another program of the
+// same user listen on the port and take the page's requests; without it
+// the port is still free again at once after a run.
+int listening_option()
+{
+    return SO_REUSEADDR;
 }
 
 void wait_for_stop(const std::function<bool()> &asked)
