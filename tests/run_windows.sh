@@ -2,17 +2,19 @@
 # SPDX-License-Identifier: MIT
 # The Windows build and its tests, under Wine: dotasm.exe, dotfont.exe and
 # the unit tests cross-built with MinGW-w64 (build-windows), then the
-# end-to-end suite of a Linux build run against dotasm.exe, and both Linux
-# programs compared with the Windows ones (build-wine). Needs
-# g++-mingw-w64-x86-64-posix, libz-mingw-w64-dev, dpkg-dev, wine, wine64 and
-# tmux (a terminal for Wine's console) besides the Linux suites' packages,
-# and the network once, for the sources of FreeType and libpng;
+# end-to-end suites of a Linux build run against dotasm.exe and dotfont.exe
+# (the editor's in chromium included), and both Linux programs compared
+# with the Windows ones (build-wine). Needs g++-mingw-w64-x86-64-posix,
+# libz-mingw-w64-dev, dpkg-dev, wine, wine64 and tmux (a terminal for
+# Wine's console) besides the Linux suites' packages (chromium, node and
+# npm among them), and the network once, for the sources of FreeType,
+# libpng, cpp-httplib and nlohmann-json and for playwright-core;
 # tests/run_all.sh installs them and runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# dotfont.exe's FreeType and libpng, built once from Debian's sources.
+# dotfont.exe's libraries, built once from Debian's sources.
 tools/build_mingw_libraries.sh "$PWD/build-mingw-libraries"
 cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DDOTASM_TESTS=ON \
   -DDOTASM_MINGW_LIBRARIES="$PWD/build-mingw-libraries" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
