@@ -250,9 +250,10 @@ bool parse_operation(const edit_session &session, const json &body, edit_operati
     return (name == "undo" || name == "redo") && has_members(body, {"op"});
 }
 
-edit_response state_answer(const edit_server &server)
+// The whole state: for a page that loads, or after a reload.
+edit_response state_answer(edit_server &server)
 {
-    return answer(200, session_state(server.session));
+    return answer(200, session_state(server.session, true));
 }
 
 edit_response edit(edit_server &server, const edit_request &request)
@@ -263,7 +264,7 @@ edit_response edit(edit_server &server, const edit_request &request)
         return refused(400, "not an edit: see the page's script for the ones there are");
     if (!apply_edit(server.session, op))
         return refused(400, "nothing to undo or redo");
-    json state = session_state(server.session);
+    json state = session_state(server.session, false);
     if (op.kind == edit_kind::add)
         state["added"] = op.glyph;
     return answer(200, state);
@@ -283,7 +284,7 @@ edit_response save(edit_server &server, const edit_request &request)
     std::string message;
     switch (save_session(server.session, message)) {
     case save_result::saved:
-        return state_answer(server);
+        return answer(200, session_state(server.session, false));
     case save_result::conflict:
         return answer(409, {{"error", message}, {"conflict", true}});
     case save_result::failed:

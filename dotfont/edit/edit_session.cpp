@@ -174,30 +174,88 @@ bool reload_session(edit_session &session, std::string &error)
     return true;
 }
 
-nlohmann::json session_state(const edit_session &session)
+namespace {
+
+std::vector<shown_diagnostic> shown_diagnostics(const edit_session &session)
 {
     const font_document &doc = session.document;
-    nlohmann::json glyphs = nlohmann::json::array();
-    for (const document_glyph &glyph : doc.glyphs)
-        glyphs.push_back({{"code", glyph.code}, {"rows", glyph.rows}, {"lines", glyph.line}, {"warned", false}});
-    nlohmann::json diagnostics = nlohmann::json::array();
     std::vector<std::size_t> line_starts = line_starts_of(doc.bytes);
-    for (const diagnostic &d : check_font_bytes(doc.bytes, session.path)) {
-        nlohmann::json shown = diagnostic_object(session.path, byte_offset_of(doc.bytes, line_starts, d.line, d.column), d, false);
+    std::vector<shown_diagnostic> shown;
+    for (diagnostic &d : check_font_bytes(doc.bytes, session.path)) {
+        std::size_t offset = byte_offset_of(doc.bytes, line_starts, d.line, d.column);
         long glyph = glyph_holding(doc.glyphs, d.line);
-        shown["glyph"] = glyph;
-        shown["row"] = glyph < 0 ? -1 : row_at(doc.glyphs[static_cast<std::size_t>(glyph)], d.line);
-        if (glyph >= 0)
-            glyphs[static_cast<std::size_t>(glyph)]["warned"] = true;
-        diagnostics.push_back(std::move(shown));
+        long row = glyph < 0 ? -1 : row_at(doc.glyphs[static_cast<std::size_t>(glyph)], d.line);
+        shown.push_back({std::move(d), offset, glyph, row});
     }
-    bool unsaved = !session.on_disk || doc.bytes != session.disk_bytes;
-    return {{"version", session.version},
-            {"unsaved", unsaved},
-            {"can_undo", !session.undo.empty()},
-            {"can_redo", !session.redo.empty()},
-            {"glyphs", std::move(glyphs)},
-            {"diagnostics", std::move(diagnostics)}};
+    return shown;
+}
+
+// Whether the page would show `a` as it shows `b`.
+bool shown_alike(const shown_diagnostic &a, const shown_diagnostic &b)
+{
+    return a.found.kind == b.found.kind && a.found.line == b.found.line && a.found.column == b.found.column &&
+           a.found.message == b.found.message && a.offset == b.offset && a.glyph == b.glyph && a.row == b.row;
+}
+
+bool same_layout(const std::vector<document_glyph> &a, const std::vector<document_glyph> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const document_glyph &x, const document_glyph &y) { return x.code == y.code && x.line == y.line; });
+}
+
+nlohmann::json glyph_object(const document_glyph &glyph, bool warned)
+{
+    return {{"code", glyph.code}, {"rows", glyph.rows}, {"lines", glyph.line}, {"warned", warned}};
+}
+
+nlohmann::json diagnostics_array(const edit_session &session, const std::vector<shown_diagnostic> &diagnostics)
+{
+    nlohmann::json array = nlohmann::json::array();
+    for (const shown_diagnostic &d : diagnostics) {
+        nlohmann::json shown = diagnostic_object(session.path, d.offset, d.found, false);
+        shown["glyph"] = d.glyph;
+        shown["row"] = d.row;
+        array.push_back(std::move(shown));
+    }
+    return array;
+}
+
+} // namespace
+
+nlohmann::json session_state(edit_session &session, bool whole)
+{
+    const std::vector<document_glyph> &glyphs = session.document.glyphs;
+    std::vector<shown_diagnostic> diagnostics = shown_diagnostics(session);
+    std::vector<bool> warned(glyphs.size(), false);
+    for (const shown_diagnostic &d : diagnostics)
+        if (d.glyph >= 0)
+            warned[static_cast<std::size_t>(d.glyph)] = true;
+    sent_state &sent = session.sent;
+    whole = whole || sent.version < 0 || !same_layout(glyphs, sent.glyphs);
+    nlohmann::json state = {{"version", session.version},
+                            {"unsaved", !session.on_disk || session.document.bytes != session.disk_bytes},
+                            {"can_undo", !session.undo.empty()},
+                            {"can_redo", !session.redo.empty()}};
+    if (whole) {
+        nlohmann::json all = nlohmann::json::array();
+        for (std::size_t position = 0; position < glyphs.size(); position++)
+            all.push_back(glyph_object(glyphs[position], warned[position]));
+        state["glyphs"] = std::move(all);
+    } else {
+        nlohmann::json changed = nlohmann::json::array();
+        for (std::size_t position = 0; position < glyphs.size(); position++)
+            if (glyphs[position].rows != sent.glyphs[position].rows || warned[position] != sent.warned[position]) {
+                changed.push_back(glyph_object(glyphs[position], warned[position]));
+                changed.back()["position"] = position;
+            }
+        state["since"] = sent.version;
+        state["changed"] = std::move(changed);
+    }
+    if (whole || !std::equal(diagnostics.begin(), diagnostics.end(), sent.diagnostics.begin(), sent.diagnostics.end(),
+                             shown_alike))
+        state["diagnostics"] = diagnostics_array(session, diagnostics);
+    sent = {session.version, glyphs, std::move(warned), std::move(diagnostics)};
+    return state;
 }
 
 nlohmann::json preview_glyphs(const edit_session &session, std::string_view utf8)

@@ -4,6 +4,7 @@
 // saved, so that a save never overwrites a change made elsewhere.
 #pragma once
 
+#include "check/diagnostics.h"
 #include "edit/font_document.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,23 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+// A diagnostic as the page shows it: where in the file, and the glyph and
+// row it points at (-1 for none).
+struct shown_diagnostic {
+    diagnostic found;
+    std::size_t offset = 0;
+    long glyph = -1, row = -1;
+};
+
+// What the page was last sent, so that an answer carries only what changed
+// since: the glyphs, whether check warns about each, and the diagnostics.
+struct sent_state {
+    long version = -1; // none sent yet
+    std::vector<document_glyph> glyphs;
+    std::vector<bool> warned;
+    std::vector<shown_diagnostic> diagnostics;
+};
 
 struct edit_session {
     std::string path; // the one file this session edits
@@ -20,6 +38,7 @@ struct edit_session {
     std::vector<std::string> undo, redo; // earlier and undone bytes of the document
     std::size_t history_bytes = 0;
     long version = 0; // counts the changes, so that a save names what it saves
+    sent_state sent;
 };
 
 // Starts on `path` with `bytes` (the file's, or a new font's), which the
@@ -52,11 +71,15 @@ save_result save_session(edit_session &session, std::string &message);
 // Reads the file again, dropping the edits and their history.
 bool reload_session(edit_session &session, std::string &error);
 
-// The state that the page shows: the glyphs with their rows, lines and
-// whether check warns about them, check's diagnostics with the glyph and
-// row they point at, and whether there is anything unsaved, to undo or to
-// redo.
-nlohmann::json session_state(const edit_session &session);
+// The state that the page shows: whether there is anything unsaved, to
+// undo or to redo, the glyphs with their rows, lines and whether check
+// warns about them ("glyphs"), and check's diagnostics with the glyph and
+// row they point at ("diagnostics"). Unless `whole` is asked for, or the
+// glyphs' codes or lines changed, it holds only what changed since the
+// state last given ("since" its version): the glyphs that did, each with
+// its "position" ("changed"), and the diagnostics only if they changed. On
+// a large font the whole state is megabytes of JSON at every dot.
+nlohmann::json session_state(edit_session &session, bool whole);
 
 // The glyph for each character of UTF-8 text, as the device sets it; -1
 // for a character that the font has no glyph for.

@@ -363,6 +363,30 @@ test('the diagnostics on the page are dotfont check\'s, before and after an edit
   assert.deepEqual(await page.$$eval('[data-warned="true"]', (items) => items.map((i) => i.dataset.code)), ['41']);
 }));
 
+// An answer holds what changed since the state last sent: a page that
+// missed another page's answers must still come to show all of it.
+test('two pages on one editor: each shows the other\'s drawing once it draws', () => withEditor(sample, async ({editor, page}) => {
+  const other = await openPage(editor);
+  // The grid of the glyph `code` on `on`, with the dot at the top left toggled there.
+  const toggleTopLeft = async (on, code) => {
+    await chooseGlyph(on, code);
+    const rows = await grid(on);
+    rows[0][0] = !rows[0][0];
+    await cell(on, 0, 0).click();
+    await settle(on);
+    return rows;
+  };
+  const drawnOnPage = await toggleTopLeft(page, '41');
+  const drawnOnOther = await toggleTopLeft(other, '42');
+  await chooseGlyph(other, '41');
+  assert.deepEqual(await grid(other), drawnOnPage);
+  await toggleTopLeft(page, '43');
+  await chooseGlyph(page, '42');
+  assert.deepEqual(await grid(page), drawnOnOther);
+  assert.deepEqual(other.errors, []);
+  await other.context().close();
+}));
+
 test('a file changed on disk is not overwritten; reload or keep editing', () => withEditor(sample, async ({page, file}) => {
   await chooseGlyph(page, '41');
   await cell(page, 0, 0).click();

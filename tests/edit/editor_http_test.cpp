@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,87 @@ TEST(EditorHttp, FileChangedOnDiskIsNotOverwritten)
     ASSERT_EQ(status_of(reloaded), 200);
     EXPECT_NE(reloaded->body.find("\"unsaved\":false"), std::string::npos);
     EXPECT_NE(reloaded->body.find("\"glyphs\":[{\"code\":65,"), std::string::npos);
+    EXPECT_EQ(stop(e).status, 0);
+}
+
+// An edit's answer holds the glyphs that it changed, and the diagnostics
+// only when they changed; the whole state comes when the glyphs' codes or
+// lines change. Sent whole, a font of 10,000 glyphs is megabytes at every
+// dot.
+TEST(EditorHttp, EditAnswerHoldsWhatChangedAlone)
+{
+    editor e;
+    std::string font = read_file(sample_path);
+    std::size_t row_3 = font.find(":42\r\n");
+    for (int line = 0; line < 4; line++)
+        row_3 = font.find('\n', row_3) + 1;
+    font[row_3 + 1] = '\x9B'; // a '○', no dot: check warns about :42
+    start(e, font);
+    httplib::Client http = client(e);
+    auto post = [&](const std::string &path, const std::string &body) {
+        httplib::Result result = http.Post(path, with_token(e), body, "application/json");
+        EXPECT_EQ(status_of(result), 200);
+        return result ? nlohmann::json::parse(result->body) : nlohmann::json::object();
+    };
+    httplib::Result loaded = http.Get("/api/font", with_token(e));
+    ASSERT_EQ(status_of(loaded), 200);
+    nlohmann::json whole = nlohmann::json::parse(loaded->body);
+    ASSERT_EQ(whole["glyphs"].size(), 158u);
+    ASSERT_EQ(whole["diagnostics"].size(), 1u);
+    EXPECT_EQ(whole["glyphs"][34]["warned"], true);
+
+    nlohmann::json toggled = post("/api/edit", R"({"op": "set-rows", "glyph": 1, "rows": [9, 8, 8, 8, 8, 0, 8, 0]})");
+    EXPECT_EQ(toggled["since"], whole["version"]);
+    EXPECT_EQ(toggled["changed"], nlohmann::json::parse(
+        R"([{"position": 1, "code": 33, "rows": [9, 8, 8, 8, 8, 0, 8, 0], "lines": [11, 12, 13, 14, 15, 16, 17, 18, 19],
+             "warned": false}])"));
+    EXPECT_FALSE(toggled.contains("glyphs"));
+    EXPECT_FALSE(toggled.contains("diagnostics"));
+
+    // :42's row drawn anew: the cell that was no dot goes, and the warning.
+    nlohmann::json redrawn = post("/api/edit", R"({"op": "set-rows", "glyph": 34, "rows": [0, 0, 0, 0, 0, 0, 0, 0]})");
+    EXPECT_EQ(redrawn["since"], toggled["version"]);
+    ASSERT_EQ(redrawn["changed"].size(), 1u);
+    EXPECT_EQ(redrawn["changed"][0]["position"], 34);
+    EXPECT_EQ(redrawn["changed"][0]["warned"], false);
+    EXPECT_EQ(redrawn["diagnostics"], nlohmann::json::array());
+
+    nlohmann::json undone = post("/api/edit", R"({"op": "undo"})");
+    ASSERT_EQ(undone["changed"].size(), 1u);
+    EXPECT_EQ(undone["changed"][0]["warned"], true);
+    EXPECT_EQ(undone["diagnostics"], whole["diagnostics"]);
+
+    nlohmann::json deleted = post("/api/edit", R"({"op": "delete", "glyph": 0})");
+    EXPECT_EQ(deleted["glyphs"].size(), 157u);
+    EXPECT_FALSE(deleted.contains("changed"));
+    EXPECT_EQ(deleted["diagnostics"].size(), 1u);
+    EXPECT_EQ(stop(e).status, 0);
+}
+
+// A glyph whose warning comes or goes by another's drawing is in the
+// answer too: with the last dot of the file cleared, check warns at the
+// first glyph's first row.
+TEST(EditorHttp, EditAnswerHoldsTheGlyphsWhoseWarningChanged)
+{
+    editor e;
+    const std::array<std::string_view, 8> blank = {"........", "........", "........", "........",
+                                                   "........", "........", "........", "........"};
+    std::array<std::string_view, 8> one_dot = blank;
+    one_dot[0] = "#.......";
+    start(e, glyph(":41", blank) + glyph(":42", one_dot) + "\x1A");
+    httplib::Client http = client(e);
+    ASSERT_EQ(status_of(http.Get("/api/font", with_token(e))), 200);
+    httplib::Result cleared = http.Post("/api/edit", with_token(e),
+                                        R"({"op": "set-rows", "glyph": 1, "rows": [0, 0, 0, 0, 0, 0, 0, 0]})",
+                                        "application/json");
+    ASSERT_EQ(status_of(cleared), 200);
+    nlohmann::json answer = nlohmann::json::parse(cleared->body);
+    ASSERT_EQ(answer["changed"].size(), 2u);
+    EXPECT_EQ(answer["changed"][0]["position"], 0);
+    EXPECT_EQ(answer["changed"][0]["warned"], true);
+    EXPECT_EQ(answer["changed"][1]["position"], 1);
+    ASSERT_EQ(answer["diagnostics"].size(), 1u);
+    EXPECT_EQ(answer["diagnostics"][0]["name"], "no-dots");
     EXPECT_EQ(stop(e).status, 0);
 }
 

@@ -18,6 +18,12 @@ let queue = Promise.resolve(); // requests one after another
 let waiting = 0;       // requests not yet answered
 let ended = false;
 let version = 0;       // of the last state the server sent, shown or not
+// The answers not yet shown, in order: the last whole state among them, if
+// any, then the glyphs and diagnostics changed since, and the last answer's
+// flags (unsaved, can_undo ...). An answer of another page's changes, or a
+// refused edit, asks for the whole state again.
+let pending = null;
+let outOfStep = false;
 
 function hex2(n) {
   return n.toString(16).toUpperCase().padStart(2, '0');
@@ -37,20 +43,55 @@ function request(method, path, body) {
   return fetch(path, options).then(async (response) => ({status: response.status, body: await response.json()}));
 }
 
+function take(body) {
+  if (body.glyphs) {
+    pending = {whole: body, changed: new Map(), diagnostics: body.diagnostics, flags: body};
+  } else {
+    if (body.since !== version)
+      outOfStep = true;
+    pending = pending || {whole: null, changed: new Map(), diagnostics: undefined, flags: body};
+    for (const g of body.changed)
+      pending.changed.set(g.position, g);
+    if (body.diagnostics)
+      pending.diagnostics = body.diagnostics;
+    pending.flags = body;
+  }
+  version = body.version;
+}
+
+// The state after the pending answers: the glyphs they changed replace
+// those shown, drawn ahead of the answers while they were awaited.
+function showPending() {
+  const {whole, changed, diagnostics, flags} = pending;
+  pending = null;
+  const base = whole || state;
+  const glyphs = whole ? whole.glyphs : state.glyphs.slice();
+  for (const [position, g] of changed)
+    glyphs[position] = {code: g.code, rows: g.rows, lines: g.lines, warned: g.warned};
+  show({version: flags.version, unsaved: flags.unsaved, can_undo: flags.can_undo, can_redo: flags.can_redo,
+        glyphs, diagnostics: diagnostics || base.diagnostics});
+}
+
 // Runs `send` after the requests before it; the state shown is the one
-// that the last answer brings.
+// that the answers bring, once the last is in.
 // The root is data-busy="true" while any request is unanswered.
 function enqueue(send) {
   waiting++;
   root.dataset.busy = 'true';
   const done = queue.then(send).then((answer) => {
     waiting--;
-    if (waiting === 0)
+    if (answer.status === 200 && (answer.body.glyphs || answer.body.changed))
+      take(answer.body);
+    else if (answer.status === 400)
+      outOfStep = true;
+    if (waiting === 0 && outOfStep) {
+      outOfStep = false;
+      pending = null;
+      enqueue(() => request('GET', '/api/font'));
+    } else if (waiting === 0) {
       delete root.dataset.busy;
-    if (answer.status === 200 && answer.body.glyphs) {
-      version = answer.body.version;
-      if (waiting === 0)
-        show(answer.body);
+      if (pending && (state || pending.whole))
+        showPending();
     }
     return answer;
   }, (error) => {
@@ -218,6 +259,7 @@ function updatePreview() {
 
 function show(next) {
   const codesChanged = !state || sheetKey(state.glyphs) !== sheetKey(next.glyphs);
+  const diagnosticsChanged = !state || next.diagnostics !== state.diagnostics;
   state = next;
   selected = Math.max(0, Math.min(selected, state.glyphs.length - 1));
   root.dataset.state = state.unsaved ? 'unsaved' : 'saved';
@@ -225,7 +267,8 @@ function show(next) {
   $('[data-action="redo"]').disabled = !state.can_redo;
   showSheet();
   showGrid();
-  showDiagnostics();
+  if (diagnosticsChanged)
+    showDiagnostics();
   if (codesChanged)
     updatePreview();
   else
