@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The editor's answer to a toggled dot: the time from the edit request to
-// the new state (the font re-read, check run on it, the glyphs and
-// diagnostics as JSON), as handle_request gives it to the page, on the
-// sample font and on a generated font of 10,000 glyphs; the median, the
-// 99th percentile and the process's peak memory.
+// the answer (the font re-read, check run on it, what changed as JSON), as
+// handle_request gives it to the page, on the sample font and on a
+// generated font of 10,000 glyphs; the median, the 99th percentile, the
+// answer's size and the process's peak memory.
 //   edit_bench SAMPLE_FONT [TOGGLES]
 #include "edit/edit_server.h"
 #include "font_generator.h"
@@ -74,10 +74,10 @@ void measure(const char *name, std::string font, int toggles)
             return;
         }
     }
-    std::printf("%-22s %6zu glyphs, %7zu bytes: toggle to state median %7.2f ms, p99 %7.2f ms, answer %5zu KiB, "
+    std::printf("%-22s %6zu glyphs, %7zu bytes: toggle to state median %7.2f ms, p99 %7.2f ms, answer %7zu bytes, "
                 "peak %6ld KiB\n",
                 name, glyphs, server.session.document.bytes.size(), percentile(milliseconds, 0.5),
-                percentile(milliseconds, 0.99), answer_size / 1024, peak_kib());
+                percentile(milliseconds, 0.99), answer_size, peak_kib());
 }
 
 } // namespace
