@@ -43,6 +43,8 @@ function request(method, path, body) {
   return fetch(path, options).then(async (response) => ({status: response.status, body: await response.json()}));
 }
 
+// An answer's state, added to the pending ones: a whole state replaces
+// them, what changed goes on top.
 function take(body) {
   if (body.glyphs) {
     pending = {whole: body, changed: new Map(), diagnostics: body.diagnostics, flags: body};
