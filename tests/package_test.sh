@@ -113,7 +113,8 @@ for program in "$folder"/*.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print toupper($3) }')
   for dll in $dlls; do
     case $dll in
-      KERNEL32.DLL | MSVCRT.DLL | SHELL32.DLL | USER32.DLL | ADVAPI32.DLL) ;;
+      # The editor's sockets and random source come with Windows too.
+      KERNEL32.DLL | MSVCRT.DLL | SHELL32.DLL | USER32.DLL | ADVAPI32.DLL | WS2_32.DLL | BCRYPT.DLL) ;;
       *) fail "$(basename "$program") needs $dll, which Windows does not have" ;;
     esac
   done

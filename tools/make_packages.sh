@@ -3,9 +3,10 @@
 # Makes the two packages of a release into OUT_DIR (build-packages by
 # default): dotasm_<version>_<arch>.deb from a Linux release build
 # (build-release) and dotasm-<version>-win64.zip from a MinGW-w64 build
-# (build-release-windows), whose FreeType and libpng are built once from
-# Debian's sources (tools/build_mingw_libraries.sh, into
-# build-mingw-libraries). Needs what tests/run_all.sh installs.
+# (build-release-windows), whose FreeType, libpng, cpp-httplib and
+# nlohmann-json come once from Debian's sources
+# (tools/build_mingw_libraries.sh, into build-mingw-libraries). Needs what
+# tests/run_all.sh installs.
 # Usage: make_packages.sh [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
