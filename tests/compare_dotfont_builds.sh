@@ -156,8 +156,6 @@ CASES
 )
 
 while read -r name args; do
-  # A Windows build is made without the editor.
-  [[ $line_ends == crlf && $name == edit-* ]] && continue
   for build in reference other; do
     binary=$reference
     [ "$build" = other ] && binary=$other
