@@ -73,9 +73,11 @@ packages+=(libfreetype-dev zlib1g-dev console-setup-linux console-data xfonts-ba
 # dotfont export: what reads its outputs back, bdftopcf, and the old COFF
 # assembler for H8 that Debian ships.
 packages+=(xfonts-utils binutils-h8300-hms)
-# dotfont edit: its HTTP and JSON libraries, and the browser its tests
-# drive (through playwright-core, which the test installs with npm).
-packages+=(libcpp-httplib-dev nlohmann-json3-dev chromium)
+# dotfont edit: its JSON library (its HTTP library, cpp-httplib, comes from
+# Debian's sources through tools/build_http_library.sh, below), and the
+# browser its tests drive (through playwright-core, which the test
+# installs with npm).
+packages+=(nlohmann-json3-dev chromium)
 # Node.js and npm from Debian where there are none: a Node.js of another
 # packager (NodeSource's brings its own npm) conflicts with Debian's npm.
 command -v node >/dev/null || packages+=(nodejs)
@@ -129,13 +131,20 @@ run_suite() {
   passed=$((passed + 1))
 }
 
+# cpp-httplib's header, which both Linux builds find there.
+http_library() {
+  tools/build_http_library.sh "$PWD/build-http-library"
+}
+
 suite_release() {
+  http_library
   cmake -B build -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   cmake --build build -j "$jobs"
   ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 }
 
 suite_sanitize() {
+  http_library
   CXX=clang++ cmake -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTASM_TESTS=ON \
     -DDOTASM_SANITIZE=ON -DDOTASM_FUZZ=ON -DDOTASM_FUZZ_INPUT_BUFFER=3 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   cmake --build build-sanitize -j "$jobs"

@@ -33,24 +33,8 @@ rm -rf "$work"
 mkdir -p "$work"
 log="$work/build.log"
 
-# Unpacks the source of PACKAGE into DIR: the version of the installed
-# BINARY when the mirror has it, otherwise the newest it has.
 fetch_source() {
-  local package=$1 binary=$2 dir=$3 installed version
-  installed=$(dpkg-query -W -f '${Version}' "$binary" 2>/dev/null || true)
-  mkdir -p "$work/download-$package"
-  for version in $installed $("$project/tools/debian_apt.sh" "$apt_state" apt-cache showsrc "$package" |
-                                awk '/^Version:/ { print $2 }' | sort -V -r); do
-    if (cd "$work/download-$package" && "$project/tools/debian_apt.sh" "$apt_state" apt-get source \
-          --download-only "$package=$version") >>"$log" 2>&1; then
-      # apt checked the files against the signed index; dpkg-source need not.
-      dpkg-source --no-check -x "$work/download-$package/${package}_${version#*:}.dsc" "$dir" >>"$log" 2>&1
-      echo "$package $version"
-      return 0
-    fi
-  done
-  echo "no source of $package could be fetched (log: $log)" >&2
-  return 1
+  "$project/tools/debian_source.sh" "$apt_state" "$log" "$1" "$2" "$3"
 }
 
 # Configures, builds and installs the CMake project in SOURCE with ARG...

@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 out=${1:-build-packages}
 jobs=$(nproc)
 
+tools/build_http_library.sh "$PWD/build-http-library" # for dotfont edit
 cmake -B build-release -DCMAKE_BUILD_TYPE=Release -DDOTASM_TESTS=OFF
 cmake --build build-release -j "$jobs"
 rm -f build-release/dotasm_*.deb
