@@ -19,9 +19,10 @@ struct dos_format {
         after = has_arg ? all.substr(at + 2) : std::string_view{};
         has_lf = all.find('\n') != std::string_view::npos;
     }
-    // The text before the argument and the text after it.
+    // The text before the argument and the text after it; an empty one
+    // still points at a text, as the copies of the output stream want.
     consteval dos_format(std::string_view before_arg, std::string_view after_arg)
-        : before(before_arg), after(after_arg), has_arg(true),
+        : before(before_arg.data() ? before_arg : ""), after(after_arg.data() ? after_arg : ""), has_arg(true),
           has_lf(before_arg.find('\n') != std::string_view::npos || after_arg.find('\n') != std::string_view::npos)
     {
     }
