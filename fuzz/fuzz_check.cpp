@@ -5,6 +5,7 @@
 // it, and come out the same whatever the input buffer's size; the glyphs
 // must be those that dotasm writes.
 #include "check/font_checks.h"
+#include "source/read_drawn_source.h"
 #include "reference_converter.h"
 
 #include <cstdint>
@@ -35,22 +36,25 @@ struct checked {
     std::string row_bytes; // of every glyph completed, in order
 };
 
-checked check(std::string_view source, std::size_t buffer_size)
-{
-    static font_source reader; // its buffer is reused from input to input
+// Checks with the reading's buffer of `buffer_size` bytes, the glyphs'
+// rows kept.
+struct fuzz_reader {
     font_checker checker;
     checked result;
-    source_open(reader, memory_source(source), buffer_size);
-    check_start(checker, "font.txt");
-    source_line line;
-    while (read_source_line(reader, line) == read_result::line) {
-        check_line(checker, reader, line);
-        if (reader.glyph_completed)
-            result.row_bytes.append(reader.glyph.rows.begin(), reader.glyph.rows.end());
-    }
-    check_end(checker, reader, line);
-    result.diagnostics = std::move(checker.ready);
-    return result;
+    void glyph(const font_glyph &glyph) { result.row_bytes.append(glyph.rows.begin(), glyph.rows.end()); }
+    void line(const font_source &source, const source_line &line) { check_line(checker, source, line); }
+    void end(const font_source &source, const source_line &last) { check_end(checker, source, last); }
+};
+
+checked check(std::string_view source, std::size_t buffer_size)
+{
+    static font_source reading; // its buffer is reused from input to input
+    fuzz_reader reader;
+    source_open(reading, memory_source(source), buffer_size);
+    check_start(reader.checker, "font.txt");
+    read_drawn_source(reading, reader);
+    reader.result.diagnostics = std::move(reader.checker.ready);
+    return std::move(reader.result);
 }
 
 std::string without_lf(std::string line)

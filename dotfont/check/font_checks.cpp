@@ -10,7 +10,7 @@
 #include "check/row_checks.h"
 #include "text/hex_digits.h"
 #include "text/shift_jis.h"
-#include "source/source_file.h"
+#include "source/read_drawn_source.h"
 
 #include <algorithm>
 
@@ -399,23 +399,12 @@ std::string_view not_shift_jis(const font_checker &checker)
 
 std::vector<diagnostic> check_font_bytes(std::string_view bytes, std::string_view file_name)
 {
-    font_source source;
-    source_open(source, memory_source(bytes));
-    font_checker checker;
-    check_start(checker, file_name);
-    source_line line;
-    while (read_source_line(source, line) == read_result::line)
-        check_line(checker, source, line);
-    check_end(checker, source, line);
-    return std::move(checker.ready);
-}
-
-int open_checked_source(const std::string &path, font_source &source, font_checker &checker, std::string &error)
-{
-    int fd = open_source_file(path, error);
-    if (fd < 0)
-        return -1;
-    source_open(source, descriptor_source(fd));
-    check_start(checker, path);
-    return fd;
+    struct checking_reader {
+        font_checker checker;
+        void line(const font_source &source, const source_line &line) { check_line(checker, source, line); }
+        void end(const font_source &source, const source_line &last) { check_end(checker, source, last); }
+    } reader;
+    check_start(reader.checker, file_name);
+    read_drawn_bytes(bytes, reader);
+    return std::move(reader.checker.ready);
 }

@@ -39,10 +39,7 @@ struct font_checker {
 };
 
 void check_start(font_checker &checker, std::string_view file_name);
-// Opens the font source at `path` for reading with `checker` started on
-// it: its descriptor, or -1 with the reason in `error`.
-int open_checked_source(const std::string &path, font_source &source, font_checker &checker, std::string &error);
-// After each read_source_line that gave a line: adds to checker.ready
+// After each line that the reading gives (read_drawn_source.h): adds to checker.ready
 // what it tells.
 void check_line(font_checker &checker, const font_source &source, const source_line &line);
 // After the end of the input; `last` is the last line read.

@@ -5,8 +5,7 @@
 #include "commands/exit_status.h"
 #include "check/font_checks.h"
 #include "commands/command_line.h"
-#include "platform.h"
-#include "source/source_file.h"
+#include "source/read_drawn_source.h"
 #include "commands/subcommands.h"
 #include "output/text_output.h"
 #include "output/messages.h"
@@ -139,42 +138,50 @@ bool reader_gone(const text_output &err)
     return err.failed && errno == EPIPE;
 }
 
+// Checks each line as it is read and shows what it tells as soon as
+// nothing is held back.
+struct check_reader {
+    font_checker checker;
+    const check_settings &settings;
+    text_output &err;
+    file_counts counts;
+    bool gone = false; // the reader of the diagnostics went away
+
+    void line(const font_source &source, const source_line &line)
+    {
+        check_line(checker, source, line);
+        if (!checker.ready.empty() && !checker.holding) {
+            report_ready(checker, settings, err, counts);
+            gone = reader_gone(err);
+        }
+    }
+    bool stopped() const { return gone; }
+    void end(const font_source &source, const source_line &last)
+    {
+        check_end(checker, source, last);
+        report_ready(checker, settings, err, counts);
+    }
+};
+
 // The exit status for one file; `gone` set when the reader of the
 // diagnostics went away.
 int check_file(const std::string &path, const check_settings &settings, text_output &err, bool &gone)
 {
+    check_reader reader{{}, settings, err, {}};
+    check_start(reader.checker, path);
     std::string error;
-    font_source source;
-    font_checker checker;
-    int fd = open_checked_source(path, source, checker, error);
-    if (fd < 0) {
+    reading_end end = read_drawn_file(path, reader, error);
+    if (end == reading_end::stopped) {
+        gone = true;
+        return exit_reported;
+    }
+    if (end == reading_end::failed) {
         file_error(err, path, error);
         gone = reader_gone(err);
         return exit_trouble;
     }
-    file_counts counts;
-    source_line line;
-    read_result got;
-    while ((got = read_source_line(source, line)) == read_result::line) {
-        check_line(checker, source, line);
-        if (!checker.ready.empty() && !checker.holding) {
-            report_ready(checker, settings, err, counts);
-            if ((gone = reader_gone(err))) {
-                close_source_file(source.in, fd);
-                return exit_reported;
-            }
-        }
-    }
-    int read_errno = errno;
-    close_source_file(source.in, fd);
-    if (got == read_result::read_error) {
-        file_error(err, path, platform_error_text(read_errno));
-        gone = reader_gone(err);
-        return exit_trouble;
-    }
-    check_end(checker, source, line);
-    report_ready(checker, settings, err, counts);
-    counts.glyphs = checker.glyphs;
+    file_counts &counts = reader.counts;
+    counts.glyphs = reader.checker.glyphs;
     if (err.is_terminal && !settings.quiet)
         print_summary(err, path, counts);
     gone = reader_gone(err);

@@ -2,17 +2,14 @@
 // dotfont list: the glyphs that dotasm writes to ANK8H.FNT, one a line:
 // the glyph's position, its header line and its eight row bytes.
 #include "commands/exit_status.h"
-#include "source/font_source.h"
+#include "source/read_drawn_source.h"
 #include "commands/command_line.h"
-#include "platform.h"
-#include "source/source_file.h"
 #include "commands/subcommands.h"
 #include "output/text_output.h"
 #include "output/messages.h"
 #include "output/visible_text.h"
 #include "text/hex_digits.h"
 
-#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -39,30 +36,23 @@ std::string glyph_entry(std::size_t position, const font_glyph &glyph)
     return entry + "\n";
 }
 
+struct list_reader {
+    text_output &out;
+    std::size_t position = 0;
+    void glyph(const font_glyph &glyph) { text_write(out, glyph_entry(position++, glyph)); }
+};
+
 // One glyph at a time, as dotasm reads them.
 int list_font(const std::string &path)
 {
-    std::string error;
-    int fd = open_source_file(path, error);
-    if (fd < 0) {
-        file_error(path, error);
-        return exit_trouble;
-    }
-    font_source source;
-    source_open(source, descriptor_source(fd));
     text_output out;
     text_open(out, 1);
-    source_line line;
-    std::size_t position = 0;
-    read_result got;
-    while ((got = read_source_line(source, line)) == read_result::line)
-        if (source.glyph_completed)
-            text_write(out, glyph_entry(position++, source.glyph));
-    int read_errno = errno;
-    close_source_file(source.in, fd);
+    list_reader reader{out};
+    std::string error;
+    reading_end end = read_drawn_file(path, reader, error);
     bool written = text_close(out);
-    if (got == read_result::read_error) {
-        file_error(path, platform_error_text(read_errno));
+    if (end == reading_end::failed) {
+        file_error(path, error);
         return exit_trouble;
     }
     return written ? exit_clean : exit_trouble;

@@ -4,7 +4,7 @@
 #include "commands/exit_status.h"
 #include "source/glyph_holding_line.h"
 #include "check/font_checks.h"
-#include "source/font_source.h"
+#include "source/read_drawn_source.h"
 #include "text/number_parsing.h"
 #include "commands/command_line.h"
 #include "output/output_file.h"
@@ -12,7 +12,6 @@
 #include "platform.h"
 #include "picture/sample_text.h"
 #include "picture/sheet_layout.h"
-#include "source/source_file.h"
 #include "commands/subcommands.h"
 #include "output/text_output.h"
 #include "output/messages.h"
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,45 +121,36 @@ void keep_warned(sheet_font &font, font_checker &checker)
     checker.ready.clear();
 }
 
-void take_line(sheet_font &font, font_checker &checker, const font_source &source, const source_line &line)
-{
-    if (source.group_dropped)
-        font.dropped.push_back(source.dropped);
-    if (source.glyph_completed)
-        font.glyphs.push_back({source.glyph.rows, source.glyph.code, source.glyph.line.front(), source.glyph.line.back()});
-    check_line(checker, source, line);
-    keep_warned(font, checker);
-}
+// Keeps what the sheet draws of each glyph and the groups dropped, and
+// checks each line for the frames.
+struct sheet_reader {
+    sheet_font &font;
+    font_checker checker;
 
-void take_end(sheet_font &font, font_checker &checker, const font_source &source, const source_line &last)
-{
-    if (source.group_dropped)
-        font.dropped.push_back(source.dropped);
-    check_end(checker, source, last);
-    keep_warned(font, checker);
-    font.not_shift_jis = not_shift_jis(checker);
-}
+    void dropped(const dropped_glyph &group) { font.dropped.push_back(group); }
+    void glyph(const font_glyph &glyph)
+    {
+        font.glyphs.push_back({glyph.rows, glyph.code, glyph.line.front(), glyph.line.back()});
+    }
+    void line(const font_source &source, const source_line &line)
+    {
+        check_line(checker, source, line);
+        keep_warned(font, checker);
+    }
+    void end(const font_source &source, const source_line &last)
+    {
+        check_end(checker, source, last);
+        keep_warned(font, checker);
+        font.not_shift_jis = not_shift_jis(checker);
+    }
+};
 
 // False, with the reason, when the font source cannot be read.
 bool read_font(const std::string &path, sheet_font &font, std::string &error)
 {
-    font_source source;
-    font_checker checker;
-    int fd = open_checked_source(path, source, checker, error);
-    if (fd < 0)
-        return false;
-    source_line line;
-    read_result got;
-    while ((got = read_source_line(source, line)) == read_result::line)
-        take_line(font, checker, source, line);
-    int read_errno = errno;
-    close_source_file(source.in, fd);
-    if (got == read_result::read_error) {
-        error = platform_error_text(read_errno);
-        return false;
-    }
-    take_end(font, checker, source, line);
-    return true;
+    sheet_reader reader{font, {}};
+    check_start(reader.checker, path);
+    return read_drawn_file(path, reader, error) == reading_end::read;
 }
 
 // The glyph whose lines hold `line`, or the count of glyphs for none.

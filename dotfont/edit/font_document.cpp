@@ -4,7 +4,7 @@
 #include "edit/font_document.h"
 
 #include "source/drawn_writer.h"
-#include "source/font_source.h"
+#include "source/read_drawn_source.h"
 #include "source/line_index.h"
 #include "picture/sample_text.h"
 #include "text/hex_digits.h"
@@ -30,18 +30,23 @@ void index_lines(font_document &document)
     document.line_end = lf_alone ? "\n" : "\r\n";
 }
 
+// Keeps each glyph's code, rows and lines, and where the text ends.
+struct document_reader {
+    font_document &document;
+    void glyph(const font_glyph &glyph) { document.glyphs.push_back({glyph.code, glyph.rows, glyph.line}); }
+    void end(const font_source &source, const source_line &)
+    {
+        document.end_of_text = document.bytes.size();
+        if (source.ended_at_ctrl_z)
+            document.end_of_text -= static_cast<std::size_t>(source.bytes_after_ctrl_z) + 1;
+    }
+};
+
 void reread(font_document &document)
 {
     document.glyphs.clear();
-    font_source source;
-    source_open(source, memory_source(document.bytes));
-    source_line line;
-    while (read_source_line(source, line) == read_result::line)
-        if (source.glyph_completed)
-            document.glyphs.push_back({source.glyph.code, source.glyph.rows, source.glyph.line});
-    document.end_of_text = document.bytes.size();
-    if (source.ended_at_ctrl_z)
-        document.end_of_text -= static_cast<std::size_t>(source.bytes_after_ctrl_z) + 1;
+    document_reader reader{document};
+    read_drawn_bytes(document.bytes, reader);
     index_lines(document);
 }
 

@@ -5,7 +5,7 @@
 // the loaded one exactly where the person drew.
 #pragma once
 
-#include "source/font_model.h"
+#include "source/font_source.h"
 
 #include <array>
 #include <cstddef>

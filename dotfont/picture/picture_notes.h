@@ -4,7 +4,7 @@
 // characters of a text that the font cannot show.
 #pragma once
 
-#include "source/font_model.h"
+#include "source/font_source.h"
 #include "picture/sample_text.h"
 #include "output/text_output.h"
 

@@ -5,7 +5,7 @@
 // row of glyphs, the text), so that it never has to be held whole.
 #pragma once
 
-#include "source/font_model.h"
+#include "source/font_source.h"
 #include "picture/png_writer.h"
 
 #include <cstddef>

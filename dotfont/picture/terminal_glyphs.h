@@ -4,7 +4,7 @@
 #pragma once
 
 #include "byte_io.h"
-#include "source/font_model.h"
+#include "source/font_source.h"
 
 #include <span>
 #include <string>
