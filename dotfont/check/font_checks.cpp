@@ -57,7 +57,9 @@ void flush_group(font_checker &checker)
     checker.remark_warned = false;
 }
 
-std::string drop_message(const dropped_glyph &dropped, std::string_view header, bool ctrl_z)
+} // namespace
+
+std::string dropped_group_message(const dropped_glyph &dropped, std::string_view header, bool ctrl_z)
 {
     bool has_header = is_header(dropped.first_text);
     std::string name = glyph_name(dropped.first_text, dropped.first_line);
@@ -78,12 +80,14 @@ std::string drop_message(const dropped_glyph &dropped, std::string_view header, 
     return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end + ": dotasm drops them";
 }
 
+namespace {
+
 // The lines of a dropped glyph count for nothing but their bytes.
 void drop_group(font_checker &checker, const font_source &source, const source_line *header)
 {
     std::erase_if(checker.group, [](const diagnostic &d) { return is_row_kind(d.kind); });
     const dropped_glyph &dropped = source.dropped;
-    std::string message = drop_message(dropped, header ? std::string_view(header->text) : "", source.ended_at_ctrl_z);
+    std::string message = dropped_group_message(dropped, header ? std::string_view(header->text) : "", source.ended_at_ctrl_z);
     if (header)
         checker.group.push_back(
             diagnostic_at(diagnostic_kind::dropped_glyph, header->number, 1, message, header->text));

@@ -45,6 +45,11 @@ void check_line(font_checker &checker, const font_source &source, const source_l
 // After the end of the input; `last` is the last line read.
 void check_end(font_checker &checker, const font_source &source, const source_line &last);
 
+// What check says of lines that dotasm drops without a glyph: `header`
+// is the text of the header that came, empty at the end of the input,
+// which `at_ctrl_z` tells is a Ctrl-Z.
+std::string dropped_group_message(const dropped_glyph &dropped, std::string_view header, bool at_ctrl_z);
+
 // "this file is UTF-8" or "this file is UTF-16", when check says so of it
 // after check_end; empty for a Shift-JIS file.
 std::string_view not_shift_jis(const font_checker &checker);

@@ -2,15 +2,17 @@
 // The drawn format as people type it on other systems: UTF-8 or UTF-16
 // (with or without a byte-order mark), Shift-JIS, or Shift-JIS with lines
 // in UTF-8 (drawn_text_encoding.h); LF or CR LF;
-// '＠', '@' or '#' for a dot and '　', '.' or a space for a clear cell. A
-// header ':' and the hexadecimal code starts a glyph, its next eight lines
-// that are not empty are its rows, anything after a row's eighth cell is
-// its remark. The text is decoded to UTF-8 first; it ends at a Ctrl-Z.
+// '＠', '@' or '#' for a dot and '　', '.' or a space for a clear cell,
+// anything after a row's eighth cell its remark. Its lines are read by the
+// one reading of a drawn source, so that they make exactly the glyphs that
+// dotasm makes of them: a font drawn for dotasm in Shift-JIS as it is, its
+// rows as dotasm reads them, any other text decoded to UTF-8 first. It
+// ends at a Ctrl-Z.
 #include "import/font_readers.h"
 
 #include "source/drawn_text_encoding.h"
-#include "source/font_source.h"
-#include "source/text_lines.h"
+#include "check/font_checks.h"
+#include "source/read_drawn_source.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -66,55 +68,84 @@ std::string character_name(long c)
     return name;
 }
 
-struct glyph_in_progress {
-    int code = -1; // -1: outside a glyph
-    long header_line = 0;
-    std::size_t rows = 0;
-    std::array<std::uint8_t, rows_per_glyph> bytes{};
+// Text of the source in a message, which is Shift-JIS: its ASCII, '?' for
+// each character beyond it (the text is UTF-8 by now).
+std::string ascii_of(std::string_view text)
+{
+    std::string ascii;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t from = at;
+        long c = next_utf8(text, at);
+        ascii += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+        if (at == from)
+            at++;
+    }
+    return ascii;
+}
+
+// Takes the glyphs that dotasm writes from the text, grouped as dotasm
+// groups them; a group that dotasm drops is dropped with check's warning.
+// In a font drawn for dotasm a row keeps the byte that dotasm makes of it,
+// unless the row is a UTF-8 line; every other row is read by import's
+// cells.
+struct drawn_text_reader {
+    bitmap_font &font;
+    std::string &error;
+    bool shift_jis;  // the text is the file's own Shift-JIS, else UTF-8
+    bool at_ctrl_z;  // the text ended at a Ctrl-Z
+    bool fits = true; // every glyph fitted in the font's memory
+
+    // The text of the source in a message, which is Shift-JIS.
+    std::string quoted(std::string_view text) const { return shift_jis ? std::string(text) : ascii_of(text); }
+
+    void warn_dropped(const dropped_glyph &group, std::string_view header, long line)
+    {
+        dropped_glyph told = group;
+        told.first_text = quoted(group.first_text);
+        font.warnings.push_back({line, dropped_group_message(told, quoted(header), at_ctrl_z),
+                                 std::string(name_of(diagnostic_kind::dropped_glyph).name)});
+    }
+    std::uint8_t row_of(const font_glyph &glyph, std::size_t row)
+    {
+        const std::string &text = glyph.text[row + 1];
+        if (shift_jis && !is_utf8_beyond_ascii(text))
+            return glyph.rows[row];
+        long stray = -1;
+        std::uint8_t byte = row_byte(text, stray);
+        if (stray >= 0)
+            font.warnings.push_back({glyph.line[row + 1],
+                                     character_name(stray) +
+                                         " is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the "
+                                         "rest of the row are clear",
+                                     "not-a-cell"});
+        return byte;
+    }
+    void take_glyph(const font_glyph &glyph)
+    {
+        if (glyph.code < 0) {
+            font.warnings.push_back(
+                {glyph.line[0], "a header that is not ':' and a hexadecimal code: its glyph is left out", "no-code"});
+            return;
+        }
+        std::array<std::uint8_t, rows_per_glyph> rows{};
+        for (std::size_t row = 0; row < rows_per_glyph; row++)
+            rows[row] = row_of(glyph, row);
+        fits = fits && add_table_glyph(font, glyph.code, rows, error);
+    }
+    void line(const font_source &source, const source_line &line)
+    {
+        if (source.group_dropped)
+            warn_dropped(source.dropped, line.text, line.number);
+        if (source.glyph_completed)
+            take_glyph(source.glyph);
+    }
+    bool stopped() const { return !fits; }
+    void end(const font_source &source, const source_line &)
+    {
+        if (source.group_dropped)
+            warn_dropped(source.dropped, "", source.dropped.first_line);
+    }
 };
-
-bool finish_glyph(glyph_in_progress &glyph, bitmap_font &font, std::string &error)
-{
-    if (glyph.code < 0)
-        return true;
-    if (glyph.rows < rows_per_glyph)
-        font.warnings.push_back({glyph.header_line,
-                                 "the glyph has " + std::to_string(glyph.rows) + " of its 8 rows: the rest are clear",
-                                 "short-glyph"});
-    bool added = add_table_glyph(font, glyph.code, glyph.bytes, error);
-    glyph = {};
-    return added;
-}
-
-bool take_line(std::string_view line, long number, glyph_in_progress &glyph, bitmap_font &font, std::string &error)
-{
-    if (line.empty())
-        return true;
-    if (line[0] == ':') {
-        if (!finish_glyph(glyph, font, error))
-            return false;
-        glyph.code = header_code(line);
-        glyph.header_line = number;
-        if (glyph.code < 0)
-            font.warnings.push_back({number, "a header that is not ':' and a hexadecimal code: its glyph is left out",
-                                     "no-code"});
-        glyph.rows = glyph.code < 0 ? rows_per_glyph : 0;
-        return true;
-    }
-    if (glyph.code < 0 || glyph.rows == rows_per_glyph) {
-        if (glyph.code >= 0 || glyph.header_line == 0)
-            font.warnings.push_back({number, "a line outside any glyph: ignored", "stray-line"});
-        return true;
-    }
-    long stray = -1;
-    glyph.bytes[glyph.rows++] = row_byte(line, stray);
-    if (stray >= 0)
-        font.warnings.push_back({number, character_name(stray) +
-                                             " is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the "
-                                             "rest of the row are clear",
-                                 "not-a-cell"});
-    return true;
-}
 
 // The glyph headers in the text after the Ctrl-Z that ends the font, as
 // `cat` leaves them when it joins fonts: each file ending in a Ctrl-Z, the
@@ -162,13 +193,10 @@ bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &err
     decoded_text text;
     if (!decode_drawn_text(bytes, text, error))
         return false;
-    text_lines lines{text.utf8};
-    std::string_view line;
-    glyph_in_progress glyph;
-    while (next_line(lines, line))
-        if (!take_line(line, lines.number, glyph, font, error))
-            return false;
-    if (!finish_glyph(glyph, font, error))
+    bool shift_jis = is_drawn_in_shift_jis(bytes);
+    drawn_text_reader reader{font, error, shift_jis, text.ends_at_ctrl_z};
+    read_drawn_bytes(shift_jis ? bytes : std::string_view(text.utf8), reader);
+    if (!reader.fits)
         return false;
     warn_of_glyphs_after_end(text, font);
     if (font.glyphs.empty()) {

@@ -51,18 +51,6 @@ bool utf16_as_utf8(std::string_view bytes, utf16_order order, std::string &utf8,
     return false;
 }
 
-bool is_utf8_beyond_ascii(std::string_view line)
-{
-    bool beyond = false;
-    for (std::size_t at = 0; at < line.size();) {
-        long c = next_utf8(line, at);
-        if (c < 0)
-            return false;
-        beyond = beyond || c >= 0x80;
-    }
-    return beyond;
-}
-
 bool is_ascii(std::string_view line)
 {
     return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -126,6 +114,18 @@ bool decode_lines(std::string_view text, std::string &utf8, std::string &error)
 
 } // namespace
 
+bool is_utf8_beyond_ascii(std::string_view line)
+{
+    bool beyond = false;
+    for (std::size_t at = 0; at < line.size();) {
+        long c = next_utf8(line, at);
+        if (c < 0)
+            return false;
+        beyond = beyond || c >= 0x80;
+    }
+    return beyond;
+}
+
 utf16_order utf16_order_of(std::string_view bytes)
 {
     if (bytes.starts_with(little_endian_mark))
@@ -136,6 +136,12 @@ utf16_order utf16_order_of(std::string_view bytes)
         if (starts_with_utf16_header(bytes, order))
             return order;
     return utf16_order::none;
+}
+
+bool is_drawn_in_shift_jis(std::string_view bytes)
+{
+    return utf16_order_of(bytes) == utf16_order::none && !bytes.starts_with(utf8_byte_order_mark) &&
+           bytes.substr(0, bytes.find(ctrl_z)).find("\x81\x97") != std::string_view::npos;
 }
 
 bool decode_drawn_text(std::string_view bytes, decoded_text &decoded, std::string &error)

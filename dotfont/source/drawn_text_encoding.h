@@ -19,6 +19,14 @@ enum class utf16_order { none, little_endian, big_endian };
 // text in any other encoding.
 utf16_order utf16_order_of(std::string_view bytes);
 
+// Whether a line is valid UTF-8 and holds a character beyond ASCII: then
+// it is taken as UTF-8, any other line of an 8-bit file as Shift-JIS.
+bool is_utf8_beyond_ascii(std::string_view line);
+
+// Whether `bytes` are a font drawn for dotasm: neither UTF-16 nor marked
+// as UTF-8, and holding a '＠' in Shift-JIS.
+bool is_drawn_in_shift_jis(std::string_view bytes);
+
 struct decoded_text {
     std::string utf8;        // the text up to its first Ctrl-Z, which ends it as it ends DOS text
     std::string after_end;   // what follows that Ctrl-Z, for the glyphs it drops: its ASCII is readable

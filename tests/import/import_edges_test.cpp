@@ -206,12 +206,11 @@ TEST(ImportEdges, TabStartsARemarkInDrawnText)
 {
     bitmap_font font;
     std::string error;
-    ASSERT_TRUE(read_drawn_text(":41\n#.#\tthe top\n########\t; 1\n", font, error)) << error;
+    ASSERT_TRUE(read_drawn_text(":41\n#.#\tthe top\n########\t; 1\n.\n.\n.\n.\n.\n.\n", font, error)) << error;
     ASSERT_EQ(font.glyphs.size(), 1u);
     std::vector<std::uint8_t> top(font.glyphs[0].dots.begin(), font.glyphs[0].dots.begin() + 16);
     EXPECT_EQ(top, (std::vector<std::uint8_t>{1, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
-    ASSERT_EQ(font.warnings.size(), 1u);
-    EXPECT_EQ(font.warnings[0].name, "short-glyph"); // and no cell that is neither kind
+    EXPECT_TRUE(font.warnings.empty()); // no cell that is neither kind
 }
 
 // A code of six digits is the most, glyphs of 8 and of 16 rows go

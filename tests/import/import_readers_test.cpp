@@ -354,25 +354,37 @@ TEST(DrawnTextReader, EncodingsLineEndsAndCellStylesGiveTheSameGlyph)
     }
 }
 
-TEST(DrawnTextReader, ShortGlyphsStrayLinesAndOtherCellsAreNamed)
+// Lines are grouped into glyphs as dotasm groups them: a group that dotasm
+// drops is dropped with check's warning, a stray line starts a group of its
+// own, and a glyph without a code is left out.
+TEST(DrawnTextReader, GroupsAsDotasmAndNamesDroppedGroupsAndOtherCells)
 {
+    const std::string text = "stray\n:41\n#O#\n##; 1\n\xE2\x97\x8F\n#\n#\n#\n#\n#\n"
+                             "ninth\n:42\n#\n:zz\n#\n#\n#\n#\n#\n#\n#\n#\n:43\n#\n";
     bitmap_font font;
     std::string error;
-    ASSERT_TRUE(read_drawn_text("stray\n:41\n#O#\n##; 1\n:42\n########\n#\n#\n#\n#\n#\n#\n\xE2\x97\x8F\nninth\n:zz\n#\n",
-                                font, error));
-    ASSERT_EQ(font.glyphs.size(), 2u);
+    ASSERT_TRUE(read_drawn_text(text, font, error)) << error;
+    ASSERT_EQ(font.glyphs.size(), 1u);
+    EXPECT_EQ(font.codes[0].code, 0x41u);
     EXPECT_EQ(font.glyphs[0].dots[0], 1);
     EXPECT_EQ(font.glyphs[0].dots[2], 0); // after the 'O' the row is clear
-    const std::pair<long, const char *> expected[] = {{1, "stray-line"},  {3, "not-a-cell"}, {2, "short-glyph"},
-                                                      {13, "not-a-cell"}, {14, "stray-line"}, {15, "no-code"}};
+    const std::pair<long, const char *> expected[] = {{2, "dropped-glyph"},  {3, "not-a-cell"},
+                                                      {5, "not-a-cell"},     {12, "dropped-glyph"},
+                                                      {14, "dropped-glyph"}, {14, "no-code"},
+                                                      {23, "dropped-glyph"}};
     ASSERT_EQ(font.warnings.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); i++) {
-        EXPECT_EQ(font.warnings[i].line, expected[i].first);
-        EXPECT_EQ(font.warnings[i].name, expected[i].second);
+        EXPECT_EQ(font.warnings[i].line, expected[i].first) << i;
+        EXPECT_EQ(font.warnings[i].name, expected[i].second) << i;
     }
     EXPECT_EQ(font.warnings[1].message,
               "'O' is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the rest of the row are clear");
-    EXPECT_EQ(font.warnings[3].message.substr(0, 7), "U+25CF ");
+    EXPECT_EQ(font.warnings[2].message.substr(0, 7), "U+25CF ");
+    EXPECT_EQ(font.warnings[0].message, "header ':41' comes after 1 line without a header from line 1 (a stray "
+                                        "ninth row?): dotasm drops it");
+    EXPECT_EQ(font.warnings[4].message,
+              "header ':zz' comes after only 1 of the 8 rows of glyph ':42' (line 12): dotasm drops that glyph");
+    EXPECT_EQ(font.warnings[6].message, "glyph ':43' has only 1 of its 8 rows before the end of the input: dotasm drops it");
 }
 
 TEST(FormatDetection, ByContentNotByName)
