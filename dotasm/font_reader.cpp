@@ -90,21 +90,15 @@ bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console, gl
 
 // Takes a glyph of the usual shape (glyph_shape.h) with the blank line
 // before it, when it stands whole in the input buffer: its lines are known
-// from one comparison, so no line is looked for. It is a glyph by the
-// grouping rules when none of its rows is a header. False, with nothing
+// from one comparison, so no line is looked for. False, with nothing
 // taken, for anything else.
 bool take_shaped_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console)
 {
-    std::string_view unread = dos_plain_unread(fp_i);
-    if (unread.size() < shaped_glyph_size || !has_glyph_shape(unread.data()))
+    const char *glyph;
+    if (!dos_take_shaped_glyph(fp_i, glyph))
         return false;
-    shaped_slots glyph{unread.data()};
-    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
-        if (glyph_slot(row_ct, glyph[row_ct]) != row_ct)
-            return false;
-    dos_take_lines(fp_i, shaped_glyph_size);
-    dos_print_lines(console, echo_format, shaped_lines{unread.data()});
-    write_shaped_glyph(unread.data(), fp_o);
+    dos_print_lines(console, echo_format, shaped_lines{glyph});
+    write_shaped_glyph(glyph, fp_o);
     return true;
 }
 

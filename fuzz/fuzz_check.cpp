@@ -3,7 +3,8 @@
 // reader and the checks, on memory. Beyond surviving, every diagnostic
 // must point inside the line it quotes, quote that line as dotasm reads
 // it, and come out the same whatever the input buffer's size; the glyphs
-// must be those that dotasm writes.
+// must be those that dotasm writes, whether the glyphs of the usual shape
+// are checked whole or line by line.
 #include "check/font_checks.h"
 #include "source/read_drawn_source.h"
 #include "reference_converter.h"
@@ -36,9 +37,8 @@ struct checked {
     std::string row_bytes; // of every glyph completed, in order
 };
 
-// Checks with the reading's buffer of `buffer_size` bytes, the glyphs'
-// rows kept.
-struct fuzz_reader {
+// Checks every line on its own, the glyphs' rows kept.
+struct line_by_line_reader {
     font_checker checker;
     checked result;
     void glyph(const font_glyph &glyph) { result.row_bytes.append(glyph.rows.begin(), glyph.rows.end()); }
@@ -46,10 +46,22 @@ struct fuzz_reader {
     void end(const font_source &source, const source_line &last) { check_end(checker, source, last); }
 };
 
+// The same, with the glyphs of the usual shape checked whole where the
+// checks allow it, as dotfont check reads.
+struct whole_glyph_reader : line_by_line_reader {
+    bool takes_whole(const font_source &source, shaped_slots glyph) const
+    {
+        return takes_whole_glyph(checker, source, glyph);
+    }
+    void whole_glyph(const font_source &source) { check_whole_glyph(checker, source); }
+};
+
+// Checks with the reading's buffer of `buffer_size` bytes.
+template <typename Reader>
 checked check(std::string_view source, std::size_t buffer_size)
 {
     static font_source reading; // its buffer is reused from input to input
-    fuzz_reader reader;
+    Reader reader;
     source_open(reading, memory_source(source), buffer_size);
     check_start(reader.checker, "font.txt");
     read_drawn_source(reading, reader);
@@ -92,11 +104,16 @@ bool same(const std::vector<diagnostic> &a, const std::vector<diagnostic> &b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::string_view source(reinterpret_cast<const char *>(data), size);
-    checked small = check(source, fuzz_input_buffer_size);
-    checked usual = check(source, dos_input_buffer_size);
+    checked small = check<line_by_line_reader>(source, fuzz_input_buffer_size);
+    checked usual = check<line_by_line_reader>(source, dos_input_buffer_size);
     check_places(small.diagnostics, reference_lines(source));
     require(same(small.diagnostics, usual.diagnostics), "the input buffer's size changes no diagnostic");
     require(small.row_bytes == reference_row_bytes(source), "the glyphs are those that dotasm writes");
+    for (std::size_t buffer_size : {shaped_glyph_size + 1, std::size_t{1000}, dos_input_buffer_size}) {
+        checked whole = check<whole_glyph_reader>(source, buffer_size);
+        require(same(whole.diagnostics, usual.diagnostics), "glyphs checked whole change no diagnostic");
+        require(whole.row_bytes == usual.row_bytes, "glyphs read whole are those read line by line");
+    }
     require(check_font_bytes(source).size() == usual.diagnostics.size(), "check_font_bytes gives them all");
     return 0;
 }

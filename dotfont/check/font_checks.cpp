@@ -39,6 +39,19 @@ bool is_row_kind(diagnostic_kind kind)
            kind == diagnostic_kind::short_row || kind == diagnostic_kind::long_row || kind == diagnostic_kind::row_remark;
 }
 
+// Whether a diagnostic of `kind` is made at all: one that is never
+// counted is not; and whether its text is, which only a diagnostic shown
+// needs.
+bool is_made(const font_checker &checker, diagnostic_kind kind)
+{
+    return checker.made[static_cast<std::size_t>(kind)];
+}
+
+bool is_worded(const font_checker &checker, diagnostic_kind kind)
+{
+    return checker.worded && is_made(checker, kind);
+}
+
 // The glyph's diagnostics, in line order, become ready.
 void flush_group(font_checker &checker)
 {
@@ -155,27 +168,34 @@ long places_from(const font_checker &checker, int low, int high)
     return count;
 }
 
+// What a code drawn before, or lower than the highest before it, is told.
+std::string out_of_order_message(const font_checker &checker, const font_glyph &glyph, long place, bool duplicate)
+{
+    const table_state &table = checker.table;
+    long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
+    std::array<char, 24> digits;
+    if (duplicate)
+        return joined({"code ", hex_code(glyph.code), " is already drawn at line ",
+                       decimal(checker.code_line[static_cast<std::size_t>(glyph.code)], digits),
+                       ": dotasm writes both glyphs, and this one ", drift_phrase(drift)});
+    return joined({"code ", hex_code(glyph.code), " comes after ", hex_code(table.last_code), " (line ",
+                   decimal(table.last_line, digits), "): ANK8H.FNT has no index and keeps the file's order",
+                   drift == 0 ? "; this glyph is at its code's place in the table all the same, as codes "
+                                "before it are missing"
+                              : ", so this glyph " + drift_phrase(drift)});
+}
+
 // A code drawn before, or lower than the highest before it: it takes the
 // next place, which is not its code's.
 void check_out_of_order(font_checker &checker, const font_glyph &glyph, long place)
 {
-    const table_state &table = checker.table;
-    long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
-    auto code = static_cast<std::size_t>(glyph.code);
-    std::array<char, 24> digits;
-    bool duplicate = checker.code_line[code] != 0;
-    std::string message =
-        duplicate ? joined({"code ", hex_code(glyph.code), " is already drawn at line ",
-                            decimal(checker.code_line[code], digits), ": dotasm writes both glyphs, and this one ",
-                            drift_phrase(drift)})
-                  : joined({"code ", hex_code(glyph.code), " comes after ", hex_code(table.last_code), " (line ",
-                            decimal(table.last_line, digits), "): ANK8H.FNT has no index and keeps the file's order",
-                            drift == 0 ? "; this glyph is at its code's place in the table all the same, as codes "
-                                         "before it are missing"
-                                       : ", so this glyph " + drift_phrase(drift)});
+    bool duplicate = checker.code_line[static_cast<std::size_t>(glyph.code)] != 0;
     diagnostic_kind kind = duplicate ? diagnostic_kind::duplicate_code : diagnostic_kind::code_order;
-    checker.group.push_back(diagnostic_at(kind, glyph.line[0], 2, std::move(message), glyph.text[0]));
     note_filler(checker, kind, glyph.line[0]);
+    if (!is_made(checker, kind))
+        return;
+    std::string message = is_worded(checker, kind) ? out_of_order_message(checker, glyph, place, duplicate) : "";
+    checker.group.push_back(diagnostic_at(kind, glyph.line[0], 2, std::move(message), glyph.text[0]));
 }
 
 // What stands between the last code placed and this glyph's: the codes
@@ -346,6 +366,7 @@ bool check_as_utf16(font_checker &checker, const font_source &source, const sour
 void check_start(font_checker &checker, std::string_view file_name)
 {
     checker = font_checker{};
+    checker.made.fill(true);
     checker.file_name = file_name;
     checker.encoding.file_name = file_name;
 }
@@ -363,6 +384,32 @@ void check_line(font_checker &checker, const font_source &source, const source_l
         check_unusual_line(checker, source, line, drawn);
     }
     checker.holding = checker.encoding.text == file_text::utf8;
+}
+
+bool takes_whole_glyph(const font_checker &checker, const font_source &source, shaped_slots glyph)
+{
+    // The first two lines are looked at for UTF-16, and the first row and
+    // the first dot are noted.
+    if (!checker.any_dot || checker.first_row_line == 0 || checker.encoding.text == file_text::utf16 ||
+        source.lines_read < 2)
+        return false;
+    std::string_view header = glyph[0].text;
+    if (hex_digit(header[1]) < 0 || hex_digit(header[2]) < 0)
+        return false;
+    for (std::size_t row = 0; row + 1 < glyph_slots; row++) {
+        dos_line line = glyph[row + 1];
+        if (!row_is_drawn(line.text) || line.text[17] != ' ' || line.text[16] != ';' ||
+            line.text[18] != '0' + static_cast<int>(row))
+            return false;
+    }
+    return true;
+}
+
+void check_whole_glyph(font_checker &checker, const font_source &source)
+{
+    note_drawn_row(checker.encoding);
+    complete_glyph(checker, source.glyph);
+    checker.holding = false;
 }
 
 void check_end(font_checker &checker, const font_source &source, const source_line &last)
@@ -406,6 +453,11 @@ std::vector<diagnostic> check_font_bytes(std::string_view bytes, std::string_vie
     struct checking_reader {
         font_checker checker;
         void line(const font_source &source, const source_line &line) { check_line(checker, source, line); }
+        bool takes_whole(const font_source &source, shaped_slots glyph) const
+        {
+            return takes_whole_glyph(checker, source, glyph);
+        }
+        void whole_glyph(const font_source &source) { check_whole_glyph(checker, source); }
         void end(const font_source &source, const source_line &last) { check_end(checker, source, last); }
     } reader;
     check_start(reader.checker, file_name);

@@ -36,12 +36,24 @@ struct font_checker {
     bool remark_warned = false;        // in this glyph
     std::array<long, 256> code_line{}; // the first glyph with each code; 0 for none
     table_state table;
+    // The kinds of diagnostic made (one that is never counted is not), and
+    // whether their text is: only a diagnostic shown needs it. All of them
+    // after check_start.
+    std::array<bool, diagnostic_kinds> made{};
+    bool worded = true;
 };
 
 void check_start(font_checker &checker, std::string_view file_name);
 // After each line that the reading gives (read_drawn_source.h): adds to checker.ready
 // what it tells.
 void check_line(font_checker &checker, const font_source &source, const source_line &line);
+// Whether the glyph of the usual shape ahead may be checked whole by
+// check_whole_glyph: a header ':' and two hexadecimal digits, plain rows
+// (is_plain_row), in a file known to hold dots and not to be UTF-16, so
+// that none of its lines tells anything but the glyph.
+bool takes_whole_glyph(const font_checker &checker, const font_source &source, shaped_slots glyph);
+// What check_line does for the lines of that glyph, taken whole.
+void check_whole_glyph(font_checker &checker, const font_source &source);
 // After the end of the input; `last` is the last line read.
 void check_end(font_checker &checker, const font_source &source, const source_line &last);
 

@@ -155,6 +155,18 @@ struct check_reader {
             gone = reader_gone(err);
         }
     }
+    bool takes_whole(const font_source &source, shaped_slots glyph) const
+    {
+        return takes_whole_glyph(checker, source, glyph);
+    }
+    void whole_glyph(const font_source &source)
+    {
+        check_whole_glyph(checker, source);
+        if (!checker.ready.empty()) {
+            report_ready(checker, settings, err, counts);
+            gone = reader_gone(err);
+        }
+    }
     bool stopped() const { return gone; }
     void end(const font_source &source, const source_line &last)
     {
@@ -169,6 +181,8 @@ int check_file(const std::string &path, const check_settings &settings, text_out
 {
     check_reader reader{{}, settings, err, {}};
     check_start(reader.checker, path);
+    reader.checker.made = settings.enabled;
+    reader.checker.worded = !settings.quiet;
     std::string error;
     reading_end end = read_drawn_file(path, reader, error);
     if (end == reading_end::stopped) {

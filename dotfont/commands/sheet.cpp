@@ -137,6 +137,15 @@ struct sheet_reader {
         check_line(checker, source, line);
         keep_warned(font, checker);
     }
+    bool takes_whole(const font_source &source, shaped_slots glyph) const
+    {
+        return takes_whole_glyph(checker, source, glyph);
+    }
+    void whole_glyph(const font_source &source)
+    {
+        check_whole_glyph(checker, source);
+        keep_warned(font, checker);
+    }
     void end(const font_source &source, const source_line &last)
     {
         check_end(checker, source, last);

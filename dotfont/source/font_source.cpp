@@ -190,6 +190,29 @@ read_result read_source_line(font_source &source, source_line &line)
     return got;
 }
 
+const char *shaped_glyph_ahead(const font_source &source)
+{
+    return source.row_ct == 0 ? dos_shaped_glyph_at(source.in) : nullptr;
+}
+
+void take_shaped_glyph(font_source &source, const char *glyph, source_line &last)
+{
+    dos_take_lines(source.in, shaped_glyph_size);
+    shaped_slots lines{glyph};
+    long first = source.lines_read + 1 + shaped_header_line;
+    for (std::size_t slot = 0; slot < glyph_slots; slot++) {
+        keep_text(source.glyph.text[slot], lines[slot].text);
+        source.glyph.line[slot] = first + static_cast<long>(slot);
+    }
+    finish_glyph(source.glyph);
+    source.lines_read += shaped_lines_count;
+    source.last_has_lf = true;
+    source.last_width = shaped_row_size;
+    source.glyph_completed = true;
+    source.group_dropped = false;
+    last = {source.glyph.text[last_glyph_slot], source.lines_read, line_kind::row, true, last_glyph_slot};
+}
+
 int header_code(std::string_view text)
 {
     if (text.size() < 2 || text[0] != ':')

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dos_input.h"
+#include "glyph_shape.h"
 
 #include <array>
 #include <cstddef>
@@ -83,6 +84,17 @@ void source_open(font_source &source, byte_source bytes, std::size_t buffer_size
 // glyph is reported dropped, and `line` still holds the last line read. A
 // read error ends the input as dotasm's does.
 read_result read_source_line(font_source &source, source_line &line);
+
+// The glyph of the usual shape (glyph_shape.h) with the blank line before
+// it that the next ten lines are, when no glyph is being gathered; nullptr
+// for none.
+const char *shaped_glyph_ahead(const font_source &source);
+
+// Takes that glyph, at `glyph`, whole: `source` is then as reading its
+// lines one by one leaves it, the glyph completed, and `last` its last
+// row. dotasm's glyph-at-a-time path, for a reader that needs no event of
+// each line.
+void take_shaped_glyph(font_source &source, const char *glyph, source_line &last);
 
 // The code of a header line: ':' and one or two hexadecimal digits, up to
 // the end, a space, a tab or ';'; -1 for anything else.

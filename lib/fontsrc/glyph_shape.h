@@ -11,6 +11,7 @@
 // the compiler folds into fixed-size copies.
 #pragma once
 
+#include "dos_input.h"
 #include "dos_line.h"
 #include "glyph_grouping.h"
 #include "line_scan.h"
@@ -96,3 +97,30 @@ struct shaped_slots {
     static constexpr std::size_t size() { return glyph_slots; }
     dos_line operator[](std::size_t slot) const { return shaped_line(p, shaped_header_line + slot); }
 };
+
+// The glyph of the usual shape with the blank line before it that the
+// input buffer holds next, when it stands there whole and none of its rows
+// is a header, so that it is a glyph by the grouping rules: where its bytes
+// start, valid until the next read; nullptr for anything else.
+inline const char *dos_shaped_glyph_at(const dos_input &in)
+{
+    std::string_view unread = dos_plain_unread(in);
+    if (unread.size() < shaped_glyph_size || !has_glyph_shape(unread.data()))
+        return nullptr;
+    shaped_slots slots{unread.data()};
+    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
+        if (glyph_slot(row_ct, slots[row_ct]) != row_ct)
+            return nullptr;
+    return unread.data();
+}
+
+// Takes that glyph: `glyph` is where it starts. False, with nothing
+// taken, for anything else. Both programs' glyph-at-a-time path.
+inline bool dos_take_shaped_glyph(dos_input &in, const char *&glyph)
+{
+    glyph = dos_shaped_glyph_at(in);
+    if (glyph == nullptr)
+        return false;
+    dos_take_lines(in, shaped_glyph_size);
+    return true;
+}
