@@ -94,11 +94,11 @@ bool take_usual_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console, gl
 // taken, for anything else.
 bool take_shaped_glyph(dos_input &fp_i, dos_output &fp_o, dos_output &console)
 {
-    const char *glyph;
+    std::string_view glyph;
     if (!dos_take_shaped_glyph(fp_i, glyph))
         return false;
-    dos_print_lines(console, echo_format, shaped_lines{glyph});
-    write_shaped_glyph(glyph, fp_o);
+    dos_print_lines(console, echo_format, shaped_lines{glyph.data()});
+    write_shaped_glyph(glyph.data(), fp_o);
     return true;
 }
 

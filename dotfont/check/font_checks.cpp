@@ -13,6 +13,8 @@
 #include "source/read_drawn_source.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -158,14 +160,35 @@ void note_filler(font_checker &checker, diagnostic_kind kind, long line)
     }
 }
 
+// Bits `from` up to, not with, `to` of a word, 0 <= from < to <= 64.
+std::uint64_t bits_between(int from, int to)
+{
+    std::uint64_t below_to = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+    return below_to & ~((std::uint64_t{1} << from) - 1);
+}
+
 // The places of the table from code `low` up to, not with, `high`: each
-// code of the runs, and each other code that the font has drawn.
+// code of the runs, and each other code that the font has drawn. Counted
+// in the bits of the codes that take a place, a word at a time: a font
+// with a code out of order in every glyph asks for it every glyph.
 long places_from(const font_checker &checker, int low, int high)
 {
     long count = 0;
-    for (int code = low; code < high; code++)
-        count += in_run(code) || checker.code_line[static_cast<std::size_t>(code)] != 0;
+    for (std::size_t word = 0; word < checker.placed_codes.size(); word++) {
+        int first = static_cast<int>(word) * 64;
+        int from = std::clamp(low - first, 0, 64), to = std::clamp(high - first, 0, 64);
+        if (from >= to)
+            continue;
+        count += std::popcount(checker.placed_codes[word] & bits_between(from, to));
+    }
     return count;
+}
+
+// The first glyph drawn with a code: its code then takes a place.
+void note_drawn_code(font_checker &checker, std::size_t code, long line)
+{
+    checker.code_line[code] = line;
+    checker.placed_codes[code / 64] |= std::uint64_t{1} << code % 64;
 }
 
 // What a code drawn before, or lower than the highest before it, is told.
@@ -264,12 +287,12 @@ void check_code(font_checker &checker, const font_glyph &glyph)
     if (table.last_code >= 0 && (checker.code_line[code] != 0 || glyph.code < table.last_code)) {
         check_out_of_order(checker, glyph, place);
         if (checker.code_line[code] == 0)
-            checker.code_line[code] = line;
+            note_drawn_code(checker, code, line);
         return;
     }
     if (table.last_code >= 0)
         check_step(checker, glyph, place);
-    checker.code_line[code] = line;
+    note_drawn_code(checker, code, line);
     table.last_code = glyph.code;
     table.last_line = line;
     table.last_text = header;
@@ -367,6 +390,9 @@ void check_start(font_checker &checker, std::string_view file_name)
 {
     checker = font_checker{};
     checker.made.fill(true);
+    for (const code_run &run : code_runs)
+        for (int code = run.first; code <= run.last; code++)
+            checker.placed_codes[static_cast<std::size_t>(code) / 64] |= std::uint64_t{1} << code % 64;
     checker.file_name = file_name;
     checker.encoding.file_name = file_name;
 }

@@ -9,6 +9,7 @@
 #include "source/font_source.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct font_checker {
     std::string first_row_text;
     bool remark_warned = false;        // in this glyph
     std::array<long, 256> code_line{}; // the first glyph with each code; 0 for none
+    std::array<std::uint64_t, 4> placed_codes{}; // bit c: code c takes a place (in a run, or drawn)
     table_state table;
     // The kinds of diagnostic made (one that is never counted is not), and
     // whether their text is: only a diagnostic shown needs it. All of them

@@ -2,13 +2,35 @@
 // Control bytes shown as their values.
 #include "output/visible_text.h"
 
+#include "line_scan.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 bool is_escaped(char c, tab_shown tabs)
 {
     return is_control_byte(static_cast<unsigned char>(c)) && !(c == '\t' && tabs == tab_shown::kept);
+}
+
+// Whether any byte of `text` is escaped: eight bytes a step, a word with
+// none below 0x20 and no DEL passed at once, as nearly every word of a
+// message is. Bytes from 0x80, whose high bit is set, never count as below.
+bool has_escaped(std::string_view text, tab_shown tabs)
+{
+    constexpr std::uint64_t spaces = 0x2020202020202020u, high_bits = 0x8080808080808080u;
+    constexpr std::uint64_t dels = 0x7F7F7F7F7F7F7F7Fu;
+    auto escaped = [tabs](char c) { return is_escaped(c, tabs); };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = line_scan::load_le64(text.data() + i);
+        bool maybe = (((word - spaces) & ~word & high_bits) | line_scan::zero_bytes(word ^ dels)) != 0;
+        if (maybe && std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                 text.begin() + static_cast<std::ptrdiff_t>(i + 8), escaped))
+            return true;
+    }
+    return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), escaped);
 }
 
 } // namespace
@@ -31,7 +53,7 @@ void append_visible(std::string &to, std::string_view text, tab_shown tabs)
 
 std::string_view visible_text(std::string_view text, std::string &escaped, tab_shown tabs)
 {
-    if (std::none_of(text.begin(), text.end(), [tabs](char c) { return is_escaped(c, tabs); }))
+    if (!has_escaped(text, tabs))
         return text;
     escaped.clear();
     append_visible(escaped, text, tabs);

@@ -192,7 +192,10 @@ read_result read_source_line(font_source &source, source_line &line)
 
 const char *shaped_glyph_ahead(const font_source &source)
 {
-    return source.row_ct == 0 ? dos_shaped_glyph_at(source.in) : nullptr;
+    if (source.row_ct != 0)
+        return nullptr;
+    std::string_view unread = dos_plain_unread(source.in);
+    return starts_with_shaped_glyph(unread) ? unread.data() : nullptr;
 }
 
 void take_shaped_glyph(font_source &source, const char *glyph, source_line &last)

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 inline constexpr std::size_t shaped_header_size = 3;                      // ":" and two hexadecimal digits
 inline constexpr std::size_t shaped_row_size = 2 * cells_per_row + 3;     // the cells, "; " and the digit
@@ -98,29 +99,37 @@ struct shaped_slots {
     dos_line operator[](std::size_t slot) const { return shaped_line(p, shaped_header_line + slot); }
 };
 
-// The glyph of the usual shape with the blank line before it that the
-// input buffer holds next, when it stands there whole and none of its rows
-// is a header, so that it is a glyph by the grouping rules: where its bytes
-// start, valid until the next read; nullptr for anything else.
-inline const char *dos_shaped_glyph_at(const dos_input &in)
+// Whether none of the rows of the glyph of the usual shape is a header,
+// each row tested in a step of its own.
+template <std::size_t... Row>
+bool shaped_rows_are_rows(shaped_slots slots, std::index_sequence<Row...>)
 {
-    std::string_view unread = dos_plain_unread(in);
-    if (unread.size() < shaped_glyph_size || !has_glyph_shape(unread.data()))
-        return nullptr;
-    shaped_slots slots{unread.data()};
-    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
-        if (glyph_slot(row_ct, slots[row_ct]) != row_ct)
-            return nullptr;
-    return unread.data();
+    return ((glyph_slot(Row + 1, slots[Row + 1]) == Row + 1) && ...);
 }
 
-// Takes that glyph: `glyph` is where it starts. False, with nothing
-// taken, for anything else. Both programs' glyph-at-a-time path.
-inline bool dos_take_shaped_glyph(dos_input &in, const char *&glyph)
+// Whether `unread`, the bytes that the input buffer holds next, start
+// with a glyph of the usual shape with the blank line before it, standing
+// there whole, none of its rows a header, so that it is a glyph by the
+// grouping rules.
+//
+// Always inline, and the rows tested without a loop: inlined by the
+// compiler's own choice, with a loop over the rows, it left dotasm's
+// reading loop 9 % more instructions than the same code written out there.
+[[gnu::always_inline]] inline bool starts_with_shaped_glyph(std::string_view unread)
 {
-    glyph = dos_shaped_glyph_at(in);
-    if (glyph == nullptr)
+    return unread.size() >= shaped_glyph_size && has_glyph_shape(unread.data()) &&
+           shaped_rows_are_rows(shaped_slots{unread.data()}, std::make_index_sequence<last_glyph_slot>{});
+}
+
+// Takes that glyph when the input buffer holds it next, its bytes then at
+// `glyph`, valid until the next read. False, with nothing taken, for
+// anything else. Both programs' glyph-at-a-time path.
+[[gnu::always_inline]] inline bool dos_take_shaped_glyph(dos_input &in, std::string_view &glyph)
+{
+    std::string_view unread = dos_plain_unread(in);
+    if (!starts_with_shaped_glyph(unread))
         return false;
     dos_take_lines(in, shaped_glyph_size);
+    glyph = unread;
     return true;
 }
