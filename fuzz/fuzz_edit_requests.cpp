@@ -33,7 +33,7 @@ void require(bool holds, const char *what)
 }
 
 // The next line of `text`, which loses it.
-std::string_view take_line(std::string_view &text)
+std::string_view next_request_line(std::string_view &text)
 {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -58,13 +58,13 @@ header_list query_of(std::string_view query)
 edit_request request_of(std::string_view text)
 {
     edit_request request;
-    request.method = take_line(text);
-    std::string_view target = take_line(text);
+    request.method = next_request_line(text);
+    std::string_view target = next_request_line(text);
     std::size_t question = target.find('?');
     request.path = target.substr(0, question);
     if (question != std::string_view::npos)
         request.query = query_of(target.substr(question + 1));
-    for (std::string_view line; !text.empty() && !(line = take_line(text)).empty();) {
+    for (std::string_view line; !text.empty() && !(line = next_request_line(text)).empty();) {
         std::size_t colon = line.find(": ");
         if (colon != std::string_view::npos)
             request.headers.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 2)));

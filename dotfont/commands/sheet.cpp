@@ -207,7 +207,7 @@ std::string title_of(const sheet_settings &settings, const sheet_font &font)
 }
 
 // The glyph for each character of the text; a warning for each that has none.
-std::vector<long> set_text(const sheet_font &font, const sheet_settings &settings, text_output &err, int &status)
+std::vector<long> text_positions(const sheet_font &font, const sheet_settings &settings, text_output &err, int &status)
 {
     code_table table = empty_code_table();
     for (std::size_t i = 0; i < font.glyphs.size(); i++)
@@ -260,7 +260,7 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
 {
     int status = exit_clean;
     std::vector<std::size_t> framed = framed_glyphs(font);
-    std::vector<long> text = set_text(font, settings, err, status);
+    std::vector<long> text = text_positions(font, settings, err, status);
     std::string title = title_of(settings, font);
     sheet_content content{title, font.glyphs, framed, text};
     sheet_geometry geometry = lay_out_sheet(settings.scale, font.glyphs.size(), text.size());

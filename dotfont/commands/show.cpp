@@ -160,8 +160,8 @@ std::vector<grid_glyph> pick_glyphs(const font_model &model, const show_settings
 }
 
 // The text's glyphs; a warning for each character that the font cannot show.
-std::vector<grid_glyph> set_text(const font_model &model, std::string_view utf8, const show_settings &settings,
-                                 text_output &err, int &status)
+std::vector<grid_glyph> text_glyphs(const font_model &model, std::string_view utf8, const show_settings &settings,
+                                    text_output &err, int &status)
 {
     code_table table = empty_code_table();
     for (std::size_t i = 0; i < model.glyphs.size(); i++)
@@ -181,7 +181,7 @@ std::vector<grid_glyph> set_text(const font_model &model, std::string_view utf8,
 int show_font(const font_model &model, const show_settings &settings, text_output &out, text_output &err)
 {
     int status = exit_clean;
-    std::vector<grid_glyph> glyphs = settings.has_text ? set_text(model, settings.text, settings, err, status)
+    std::vector<grid_glyph> glyphs = settings.has_text ? text_glyphs(model, settings.text, settings, err, status)
                                                        : pick_glyphs(model, settings, err, status);
     glyph_style style = settings.style;
     if (!settings.style_given && text_on_unicode_terminal(out))

@@ -161,7 +161,7 @@ bool choose_charmap(FT_Face face, std::string_view bytes, bitmap_font &font)
     return face->num_charmaps > 0 && FT_Set_Charmap(face, face->charmaps[0]) == 0;
 }
 
-bool read_glyphs(FT_Face face, bitmap_font &font, std::string &error)
+bool read_strike_glyphs(FT_Face face, bitmap_font &font, std::string &error)
 {
     FT_UInt index = 0;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
@@ -203,7 +203,7 @@ bool read_face(FT_Face face, std::string_view bytes, bitmap_font &font, std::str
         error = "no character map: no glyph has a code";
         return false;
     }
-    return read_glyphs(face, font, error);
+    return read_strike_glyphs(face, font, error);
 }
 
 } // namespace

@@ -41,8 +41,8 @@ bool fail(std::string &error, std::string message)
 }
 
 // The glyphs' rows; the caller has checked that the file holds them.
-bool read_glyphs(std::string_view bytes, std::size_t at, std::size_t count, std::size_t glyph_size,
-                 int width, int height, bitmap_font &font, std::string &error)
+bool read_psf_glyphs(std::string_view bytes, std::size_t at, std::size_t count, std::size_t glyph_size,
+                     int width, int height, bitmap_font &font, std::string &error)
 {
     if (!has_room(font, count, static_cast<std::size_t>(width), static_cast<std::size_t>(height), error))
         return false;
@@ -130,7 +130,7 @@ bool read_psf1(std::string_view bytes, bitmap_font &font, std::string &error)
     if (bytes.size() - psf1_header_size < count * height)
         return fail(error, "the file ends before its " + std::to_string(count) + " glyphs of 8x" +
                                std::to_string(height) + " dots");
-    if (!read_glyphs(bytes, psf1_header_size, count, height, 8, static_cast<int>(height), font, error))
+    if (!read_psf_glyphs(bytes, psf1_header_size, count, height, 8, static_cast<int>(height), font, error))
         return false;
     if (!(mode & psf1_mode_has_table))
         return number_glyphs(font, error);
@@ -154,8 +154,8 @@ bool read_psf2(std::string_view bytes, bitmap_font &font, std::string &error)
     if (count == 0 || count > (bytes.size() - header_size) / glyph_size)
         return fail(error, "the PSF 2 header claims " + std::to_string(count) + " glyphs of " +
                                std::to_string(glyph_size) + " bytes, more than the file holds");
-    if (!read_glyphs(bytes, header_size, count, glyph_size, static_cast<int>(width), static_cast<int>(height), font,
-                     error))
+    if (!read_psf_glyphs(bytes, header_size, count, glyph_size, static_cast<int>(width), static_cast<int>(height),
+                         font, error))
         return false;
     if (!(flags & psf2_has_table))
         return number_glyphs(font, error);
