@@ -155,6 +155,26 @@ edit-from-existing edit --from=sample.txt --no-open sample.txt
 CASES
 )
 
+# Every font source of the repository, the samples and the fuzz seeds,
+# through each subcommand that reads a drawn source. Between builds for
+# one system only: a Windows build shows a seed's UTF-8 and stray bytes
+# in its code page.
+if [ "$line_ends" = lf ]; then
+  repository=$(cd "$(dirname "$0")/.." && pwd)
+  n=0
+  for font in "$repository"/examples/*.txt "$repository"/fuzz/seeds/*; do
+    n=$((n + 1))
+    cp "$font" "$fonts/source$n.txt"
+    c=0
+    for command in check "check --format=json" "check -q -Wno-duplicate-code" list show "show --style=wide" \
+      "show --text=AB" "sheet -o sheet.png" "export -f c" "export -f bdf" "import -o font.txt" \
+      "diff sample.txt"; do
+      c=$((c + 1))
+      cases+=$'\n'"source$n-$c-${command%% *} $command source$n.txt"
+    done
+  done
+fi
+
 while read -r name args; do
   for build in reference other; do
     binary=$reference
