@@ -227,4 +227,44 @@ TEST(CheckCases, DrawnRowsAreTheirCellsOnly)
     }
 }
 
+// A glyph of the usual shape, a blank line before it and CR LF line ends,
+// is checked whole where its lines tell nothing; with a fault in any of
+// its lines the check tells what the same lines read one by one tell. The
+// same font with LF line ends, which never has the shape, is the measure.
+TEST(CheckCases, GlyphsCheckedWholeTellWhatTheirLinesTell)
+{
+    const std::string row_two = cells(".#..##..") + "; 2";
+    const std::pair<const char *, std::pair<std::string, std::string>> faults[] = {
+        {"a row remarked with another row's number", {row_two, cells(".#..##..") + "; 5"}},
+        {"a cell that is no dot", {row_two, "@" + cells(".#..##..").substr(2) + "; 2"}},
+        {"a header without a code", {":42", ":4G"}},
+        {"a header that is no header", {":42", "x42"}},
+        {"a code drawn before", {":42", ":41"}},
+        {"a code out of order", {":42", ":20"}},
+        {"a row that is a header", {row_two, ":43"}},
+        {"a line cut at a NUL", {row_two, std::string("\0", 1) + row_two}},
+    };
+    std::string well_drawn;
+    for (int code = 0x40; code <= 0x44; code++)
+        well_drawn += "\r\n" + glyph_of_code(code);
+    for (const auto &[what, change] : faults) {
+        std::string crlf = well_drawn;
+        std::size_t third = crlf.find(":42");
+        std::size_t at = crlf.find(change.first, third);
+        crlf.replace(at, change.first.size(), change.second);
+        std::string lf = crlf;
+        for (std::size_t cr; (cr = lf.find("\r\n")) != std::string::npos;)
+            lf.erase(cr, 1);
+        std::vector<diagnostic> whole = check_font_bytes(crlf), by_line = check_font_bytes(lf);
+        EXPECT_FALSE(by_line.empty()) << what;
+        ASSERT_EQ(whole.size(), by_line.size()) << what;
+        for (std::size_t i = 0; i < whole.size(); i++) {
+            EXPECT_EQ(whole[i].kind, by_line[i].kind) << what;
+            EXPECT_EQ(whole[i].line, by_line[i].line) << what;
+            EXPECT_EQ(whole[i].column, by_line[i].column) << what;
+            EXPECT_EQ(whole[i].message, by_line[i].message) << what;
+        }
+    }
+}
+
 } // namespace
