@@ -182,24 +182,9 @@ std::vector<std::size_t> framed_glyphs(const sheet_font &font)
     return framed;
 }
 
-// A file name as the label font draws it: one '?' for each character
-// beyond ASCII, be it a UTF-8 one or a byte that is none.
-std::string label_name(std::string_view name)
-{
-    std::string label;
-    for (std::size_t at = 0; at < name.size();) {
-        std::size_t from = at;
-        long c = next_utf8(name, at);
-        label += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-        if (at == from)
-            at++;
-    }
-    return label;
-}
-
 std::string title_of(const sheet_settings &settings, const sheet_font &font)
 {
-    std::string title = (settings.font == "-" ? "standard input" : label_name(settings.font)) + ": ";
+    std::string title = (settings.font == "-" ? "standard input" : printable_ascii_of(settings.font)) + ": ";
     title += font.glyphs.empty() ? "no glyphs" : counted(static_cast<long>(font.glyphs.size()), "glyph");
     if (!font.dropped.empty())
         title += ", " + std::to_string(font.dropped.size()) + " dropped";

@@ -68,21 +68,6 @@ std::string character_name(long c)
     return name;
 }
 
-// Text of the source in a message, which is Shift-JIS: its ASCII, '?' for
-// each character beyond it (the text is UTF-8 by now).
-std::string ascii_of(std::string_view text)
-{
-    std::string ascii;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t from = at;
-        long c = next_utf8(text, at);
-        ascii += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-        if (at == from)
-            at++;
-    }
-    return ascii;
-}
-
 // Takes the glyphs that dotasm writes from the text, grouped as dotasm
 // groups them; a group that dotasm drops is dropped with check's warning.
 // In a font drawn for dotasm a row keeps the byte that dotasm makes of it,
@@ -95,8 +80,9 @@ struct drawn_text_reader {
     bool at_ctrl_z;  // the text ended at a Ctrl-Z
     bool fits = true; // every glyph fitted in the font's memory
 
-    // The text of the source in a message, which is Shift-JIS.
-    std::string quoted(std::string_view text) const { return shift_jis ? std::string(text) : ascii_of(text); }
+    // The text of the source in a message, which is Shift-JIS: text decoded
+    // from another encoding is UTF-8 by now, and shown as ASCII.
+    std::string quoted(std::string_view text) const { return shift_jis ? std::string(text) : printable_ascii_of(text); }
 
     void warn_dropped(const dropped_glyph &group, std::string_view header, long line)
     {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The character at `at`, which then moves past it; -1 for bytes that are no
@@ -28,4 +29,20 @@ inline long next_utf8(std::string_view text, std::size_t &at)
         return -1;
     at += 1 + extra;
     return static_cast<long>(value);
+}
+
+// The text's printable ASCII as it is, one '?' for each other character,
+// be it a UTF-8 one or a byte that is none: a name or a piece of a font
+// for a place that holds only ASCII.
+inline std::string printable_ascii_of(std::string_view text)
+{
+    std::string ascii;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t from = at;
+        long c = next_utf8(text, at);
+        ascii += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+        if (at == from)
+            at++;
+    }
+    return ascii;
 }
