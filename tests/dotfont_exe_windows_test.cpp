@@ -141,7 +141,8 @@ TEST(DotfontExe, FileThatAnotherProgramHoldsOpenIsNamedSo)
 {
     windows_scratch_dir dir;
     write_file("font.txt", cut_glyph);
-    write_file("other.txt", cut_glyph);
+    // A font that import takes, so that the run comes to its output.
+    write_file("other.txt", read_file(DOTASM_SOURCE_DIR "/examples/ascii_kana8x8.txt"));
     write_file("out.txt", "kept");
     {
         file_held_open input(L"font.txt");
