@@ -175,7 +175,25 @@ if [ "$line_ends" = lf ]; then
   done
 fi
 
+# What a build may be made without: the aarch64 cross build has neither
+# the editor nor check's JSON. A case of what either build lacks is left
+# out, and said.
+has_edit() { "$1" edit --help >/dev/null 2>&1; }
+has_json() { "$1" check --format=json - </dev/null >/dev/null 2>&1; }
+lacking=()
+for feature in edit json; do
+  if "has_$feature" "$reference" && ! "has_$feature" "$other"; then lacking+=("$feature"); fi
+done
+lacks() {
+  local feature
+  for feature in "${lacking[@]}"; do [ "$feature" = "$1" ] && return 0; done
+  return 1
+}
+[ ${#lacking[@]} -eq 0 ] || echo "left out, as $other is made without them: ${lacking[*]}"
+
 while read -r name args; do
+  { [[ $name == edit-* ]] && lacks edit; } && continue
+  { [[ " $args " == *" --format=json "* ]] && lacks json; } && continue
   for build in reference other; do
     binary=$reference
     [ "$build" = other ] && binary=$other

@@ -14,8 +14,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# dotfont.exe's libraries, built once from Debian's sources.
+# dotfont.exe's libraries, built once from Debian's sources, and the Linux
+# build's cpp-httplib, for the build that drives dotfont.exe.
 tools/build_mingw_libraries.sh "$PWD/build-mingw-libraries"
+tools/build_http_library.sh "$PWD/build-http-library"
 cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DDOTASM_TESTS=ON \
   -DDOTASM_MINGW_LIBRARIES="$PWD/build-mingw-libraries" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-windows -j "$jobs"
