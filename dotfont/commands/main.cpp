@@ -7,6 +7,7 @@
 #include "commands/subcommands.h"
 #include "commands/command_line.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view main_help =
+constexpr const char *main_help = N_(
     "Usage: dotfont SUBCOMMAND [options] FILE...\n"
     "Check, list, show, import and edit 8x8 font sources drawn for dotasm.\n"
     "\n"
@@ -38,7 +39,7 @@ constexpr std::string_view main_help =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
-    "dotfont SUBCOMMAND --help shows the options of a subcommand.\n";
+    "dotfont SUBCOMMAND --help shows the options of a subcommand.\n");
 
 constexpr std::string_view version_text = "dotfont " DOTFONT_VERSION "\n";
 
@@ -82,7 +83,7 @@ int run_subcommand(std::string_view name, int argc, char **argv)
 int run_help(int argc, char **argv)
 {
     if (argc < 2)
-        return print_help(main_help);
+        return print_help(_(main_help));
     char help_option[] = "--help";
     char *help_argv[] = {argv[1], help_option, nullptr};
     return run_subcommand(argv[1], 2, help_argv);
@@ -112,6 +113,7 @@ int main(int argc, char **argv)
 {
     std::set_new_handler(out_of_memory);
     platform_start();
+    start_translation();
     // The arguments as the platform layer gives them: on Windows from the
     // wide command line as UTF-8, which holds any file name and text where
     // argv holds only the ANSI code page.

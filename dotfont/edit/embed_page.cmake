@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Writes OUTPUT, a C++ file holding the page's files as string literals
 # and the table page_files() gives: cmake -DOUTPUT=... -DFILES="a;b" -P.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/bytes_literal.cmake)
 set(literals "")
 set(table "")
 set(index 0)
@@ -16,17 +17,7 @@ foreach(path IN LISTS FILES)
   else()
     message(FATAL_ERROR "${path}: no content type for ${extension}")
   endif()
-  file(READ ${path} hex HEX)
-  # 32 bytes a line of the literal, each byte as \xNN.
-  string(LENGTH "${hex}" length)
-  set(lines "    \"\"\n")
-  set(at 0)
-  while(at LESS length)
-    string(SUBSTRING "${hex}" ${at} 64 piece)
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" piece "${piece}")
-    string(APPEND lines "    \"${piece}\"\n")
-    math(EXPR at "${at} + 64")
-  endwhile()
+  bytes_literal(${path} lines)
   file(SIZE ${path} size)
   string(APPEND literals "constexpr char file_${index}[] =\n${lines};\n")
   string(APPEND table "    {\"${name}\", \"${type}\", {file_${index}, ${size}}},\n")

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// dotfont's texts in the user's language: _() gives a text's translation,
+// N_() marks a text for the catalogue where it is written (in a table, say)
+// and leaves it to be translated where it is used. English is the
+// fallback. Translations come in Shift-JIS (code page 932), the encoding
+// of every text dotfont writes, which the text output converts into the
+// locale's character set. xgettext (po/extract_messages.sh) collects the
+// texts of these marks into po/dotfont.pot.
+#pragma once
+
+// Chooses the language from the user's locale and finds the catalogue,
+// before any text is written.
+void start_translation();
+
+const char *translated(const char *text);
+
+// The form of a text about `count` things that the language takes for
+// that count.
+const char *translated_plural(const char *singular, const char *plural, unsigned long count);
+
+#define _(text) translated(text)
+#define N_(text) text
