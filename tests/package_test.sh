@@ -62,6 +62,8 @@ bin/dotfont
 share/doc/dotasm/changelog.gz
 share/doc/dotasm/copyright
 share/doc/dotasm/examples/ascii_kana8x8.txt
+share/locale/ja/LC_MESSAGES/dotfont.mo
+share/man/ja/man1/dotfont.1.gz
 share/man/man1/dotasm.1.gz
 share/man/man1/dotfont.1.gz
 LIST
@@ -80,7 +82,18 @@ for library in $(cat "$scratch/libraries"); do
 done
 zcat "$root/usr/share/man/man1/dotasm.1.gz" | cmp - "$source_dir/dotasm/dotasm.1" || fail "dotasm.1.gz is not the man page"
 zcat "$root/usr/share/man/man1/dotfont.1.gz" | cmp - "$source_dir/dotfont/dotfont.1" || fail "dotfont.1.gz is not the man page"
+zcat "$root/usr/share/man/ja/man1/dotfont.1.gz" | cmp - "$source_dir/dotfont/dotfont.ja.1" || fail "ja/man1/dotfont.1.gz is not the Japanese man page"
 [ "$("$root/usr/bin/dotfont" --version)" = "dotfont $version" ] || fail "dotfont does not tell version $version"
+# In Japanese where the user's locale is, the page rendered by man without
+# a warning and the program's help from its catalogue; in English elsewhere.
+mkdir "$scratch/locales"
+localedef -i ja_JP -f UTF-8 "$scratch/locales/ja_JP.UTF-8"
+japanese=(env LOCPATH="$scratch/locales" LC_ALL=ja_JP.UTF-8 MANPATH="$root/usr/share/man" MANWIDTH=80)
+"${japanese[@]}" man --warnings -L ja dotfont 2>"$scratch/man-warnings" >"$scratch/man-ja" || fail "man -L ja dotfont fails"
+[ ! -s "$scratch/man-warnings" ] || fail "man -L ja dotfont warns: $(cat "$scratch/man-warnings")"
+grep -q '^名前$' "$scratch/man-ja" || fail "man -L ja dotfont does not show the Japanese page"
+"${japanese[@]}" "$root/usr/bin/dotfont" --help | grep -q '^使い方: dotfont サブコマンド' || fail "the installed dotfont's help is not in Japanese under ja_JP.UTF-8"
+env -u LANGUAGE -u LC_MESSAGES LC_ALL=C "$root/usr/bin/dotfont" --help | grep -q '^Usage: dotfont SUBCOMMAND' || fail "the installed dotfont's help is not in English under C"
 zcat "$root/usr/share/doc/dotasm/changelog.gz" | head -n 1 | grep -q "^dotasm ($version) " ||
   fail "the changelog's last entry is not version $version"
 "$source_dir/tests/compare_builds.sh" "$reference/dotasm" "$root/usr/bin/dotasm" "$reference/bench/generate_font" \
@@ -131,8 +144,6 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # takes its code pages from the locale: in a ja_JP.UTF-8 of the test's own,
 # as cmake/wine-run.in runs the build's, a Japanese name reaches the
 # program and its text is in code page 932.
-mkdir "$scratch/locales"
-localedef -i ja_JP -f UTF-8 "$scratch/locales/ja_JP.UTF-8"
 printf '#!/bin/sh\nLOCPATH=%q LC_ALL=ja_JP.UTF-8 exec wine "$@"\n' "$scratch/locales" >"$scratch/wine-run"
 chmod +x "$scratch/wine-run"
 for program in dotasm dotfont; do

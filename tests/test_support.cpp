@@ -271,7 +271,7 @@ void set_up_input(const run_options &options, const int (&pipe_fds)[2])
 
 void use_c_locale()
 {
-    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG", "LANGUAGE"})
         unsetenv(variable);
 }
 
