@@ -6,6 +6,7 @@
 // control bytes of a font or a file name shown as values, never sent to
 // the terminal.
 #include "font_text.h"
+#include "test_locales.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +24,6 @@ run_result dotfont(const scratch_dir &dir, std::vector<std::string> args, std::v
 }
 
 
-// Japanese locales in a directory of their own, for LOCPATH: a system has
-// few installed, and the locales package ships the sources to make them.
-struct made_locales {
-    scratch_dir dir;
-    bool made = false;
-    made_locales()
-    {
-        std::string command = "localedef --no-warnings=ascii -i ja_JP -f SHIFT_JIS " + shell_quoted(dir.in_work("ja_JP.SJIS")) +
-                              " && localedef -i ja_JP -f EUC-JP " + shell_quoted(dir.in_work("ja_JP.EUC-JP"));
-        made = std::system(command.c_str()) == 0;
-    }
-    std::string locpath() const { return "LOCPATH=" + dir.work(); }
-};
-
-const made_locales &japanese_locales()
-{
-    static const made_locales locales;
-    return locales;
-}
-
-// Whether the system can make them at all: localedef and the sources.
-bool can_make_locales()
-{
-    return std::system("command -v localedef >/dev/null") == 0 &&
-           std::filesystem::exists("/usr/share/i18n/locales/ja_JP") &&
-           std::filesystem::exists("/usr/share/i18n/charmaps/SHIFT_JIS.gz");
-}
-
 // A glyph whose header has a remark in kanji, a backslash and a tilde
 // (which some Shift-JIS tables take for a yen sign and an overline) and
 // whose row 1 is shifted by a space, and a glyph dropped for want of rows,
@@ -67,6 +40,10 @@ std::string glyph_with_row_1(int code, const std::string &row_1)
     return well_drawn.substr(0, row_1_at) + row_1 + "\r\n" + well_drawn.substr(row_2_at);
 }
 
+// The messages in English under a Japanese locale, whose character set
+// alone these tests are about (translation_test.cpp has the language).
+const std::string english_messages = "LC_MESSAGES=C";
+
 struct locale_case {
     std::string what;
     std::vector<std::string> environment;
@@ -76,7 +53,7 @@ struct locale_case {
 
 std::vector<locale_case> locale_cases()
 {
-    std::string locpath = japanese_locales().locpath();
+    std::string locpath = made_locales().locpath;
     return {
         {"C", {"LANG=C"}, "CP932", false},
         {"POSIX", {"LC_ALL=POSIX"}, "CP932", false},
@@ -85,8 +62,8 @@ std::vector<locale_case> locale_cases()
         {"LC_CTYPE over LANG", {"LANG=C", "LC_CTYPE=C.UTF-8"}, "UTF-8", false},
         {"LC_ALL over both", {"LANG=C.UTF-8", "LC_CTYPE=C.UTF-8", "LC_ALL=C"}, "CP932", false},
         {"UTF-8 named but not installed", {"LANG=xx_YY.UTF-8"}, "UTF-8", false},
-        {"Shift-JIS", {locpath, "LANG=ja_JP.SJIS"}, "CP932", true},
-        {"EUC-JP", {locpath, "LC_ALL=ja_JP.EUC-JP"}, "EUC-JP", true},
+        {"Shift-JIS", {locpath, "LANG=ja_JP.SJIS", english_messages}, "CP932", true},
+        {"EUC-JP", {locpath, "LANG=ja_JP.EUC-JP", english_messages}, "EUC-JP", true},
     };
 }
 
@@ -123,7 +100,7 @@ TEST(LocaleText, EveryOutputIsInTheLocalesCharacterSet)
     for (const auto &args : commands)
         in_c_locale.push_back(dotfont(dir, with_name(args, sjis(name_utf8)), {"LANG=C"}));
     EXPECT_EQ(in_c_locale[1].console, sjis("0 :41 漢字\\~ 04 00 32 2A 26 22 1C 00\n1 :43 1C 22 32 2A 26 22 1C 00\n"));
-    bool locales_made = japanese_locales().made;
+    bool locales_made = made_locales().made;
     ASSERT_TRUE(locales_made || !can_make_locales()) << "localedef failed";
     for (const locale_case &c : locale_cases()) {
         if (c.made_here && !locales_made) {
@@ -152,7 +129,7 @@ TEST(LocaleText, CharactersOfTheTextAreWrittenAsTyped)
                                       "half-width katakana: an empty box stands for it\n"
                                       "font.txt: warning: 'ｱ' needs the glyph ':B1', which the font lacks: an empty box "
                                       "stands for it\n";
-    std::string locpath = japanese_locales().locpath();
+    std::string locpath = made_locales().locpath;
     const struct {
         std::vector<std::string> environment;
         const char *typed_in;
@@ -160,11 +137,11 @@ TEST(LocaleText, CharactersOfTheTextAreWrittenAsTyped)
     } cases[] = {
         {{"LANG=C"}, "UTF-8", false},
         {{"LANG=C.UTF-8"}, "UTF-8", false},
-        {{locpath, "LANG=ja_JP.SJIS"}, "SHIFT_JIS", true},
-        {{locpath, "LANG=ja_JP.EUC-JP"}, "EUC-JP", true},
+        {{locpath, "LANG=ja_JP.SJIS", english_messages}, "SHIFT_JIS", true},
+        {{locpath, "LANG=ja_JP.EUC-JP", english_messages}, "EUC-JP", true},
     };
     for (const auto &c : cases) {
-        if (c.made_here && !japanese_locales().made)
+        if (c.made_here && !made_locales().made)
             continue; // EveryOutputIsInTheLocalesCharacterSet tells why
         run_result run = dotfont(dir, {"show", "--text=" + recoded("アｱA", "UTF-8", c.typed_in), "font.txt"}, c.environment);
         EXPECT_EQ(run.status, 1) << c.typed_in;
@@ -178,19 +155,19 @@ TEST(LocaleText, CharactersOfTheTextAreWrittenAsTyped)
 // they are, code page 932's own characters such as '①' with them.
 TEST(LocaleText, CharacterTheLocaleCannotHoldKeepsItsColumns)
 {
-    if (!japanese_locales().made)
+    if (!made_locales().made)
         GTEST_SKIP() << "this system cannot make the locale";
     scratch_dir dir;
     write_file(dir.in_work("font.txt"),
                glyph_with_row_1(0x41, cells("..") + sjis("①") + cells(".....") + "; 1") + sjis(":42 ①\r\n"));
-    const std::vector<std::string> euc_jp = {japanese_locales().locpath(), "LC_ALL=ja_JP.EUC-JP"};
+    const std::vector<std::string> euc_jp = {made_locales().locpath, "LC_ALL=ja_JP.EUC-JP"};
     EXPECT_EQ(dotfont(dir, {"list", "font.txt"}, euc_jp).console, "0 :41 1C 00 32 2A 26 22 1C 00\n");
     std::string check = dotfont(dir, {"check", "font.txt"}, euc_jp).errors;
     const std::string quoted = recoded(sjis("\u3000\u3000??\u3000\u3000\u3000\u3000\u3000; 1"), "CP932", "EUC-JP");
     EXPECT_NE(check.find("font.txt:3:5: warning: "), std::string::npos) << check;
     EXPECT_NE(check.find(" 3 | " + quoted + "\n   |     ^\n"), std::string::npos) << check;
     EXPECT_NE(check.find(" 10 | :42 ??\n"), std::string::npos) << check;
-    const std::vector<std::string> shift_jis = {japanese_locales().locpath(), "LANG=ja_JP.SJIS"};
+    const std::vector<std::string> shift_jis = {made_locales().locpath, "LANG=ja_JP.SJIS", english_messages};
     std::string in_c_locale = dotfont(dir, {"check", "font.txt"}, {"LANG=C"}).errors;
     EXPECT_NE(in_c_locale.find(sjis(" 10 | :42 ①\n")), std::string::npos) << in_c_locale;
     EXPECT_EQ(dotfont(dir, {"check", "font.txt"}, shift_jis).errors, in_c_locale);
