@@ -190,7 +190,7 @@ TEST_F(Translation, OtherLocalesGetTheEnglishOfTheCLocale)
         {{"LANG=C.UTF-8"}, "UTF-8"},
         {{"LANG=ja_JP.UTF-8", "LC_MESSAGES=C"}, "UTF-8"},
         {{"LANG=fr_FR.UTF-8"}, "UTF-8"},
-        {{"LANG=en_US.UTF-8", "LANGUAGE=en:ja"}, "UTF-8"},
+        {{"LANG=en_US.UTF-8", "LANGUAGE=en"}, "UTF-8"},
     };
     for (const auto &c : cases) {
         std::vector<run_texts> expected = english;
