@@ -168,3 +168,66 @@ TEST(DotfontExe, FileThatAnotherProgramHoldsOpenIsNamedSo)
 }
 
 } // namespace
+
+// The variables that name the user's language, set for the runs of one
+// test and put back after it.
+struct language_variables {
+    static constexpr const wchar_t *names[] = {L"LANGUAGE", L"LC_ALL", L"LC_MESSAGES", L"LANG"};
+    std::vector<std::wstring> saved;
+    std::vector<bool> was_set;
+    language_variables()
+    {
+        for (const wchar_t *name : names) {
+            wchar_t value[256];
+            DWORD length = GetEnvironmentVariableW(name, value, 256);
+            was_set.push_back(length > 0 && length < 256);
+            saved.emplace_back(was_set.back() ? value : L"");
+        }
+    }
+    ~language_variables()
+    {
+        for (std::size_t i = 0; i < std::size(names); i++)
+            SetEnvironmentVariableW(names[i], was_set[i] ? saved[i].c_str() : nullptr);
+    }
+    // Only `name` set, to `value`; none set for an empty name.
+    void set_only(const wchar_t *name, const wchar_t *value)
+    {
+        for (const wchar_t *each : names)
+            SetEnvironmentVariableW(each, nullptr);
+        if (*name)
+            SetEnvironmentVariableW(name, value);
+    }
+};
+
+// The catalogue built into dotfont.exe: Japanese, in the code page of the
+// redirected text (932 under Wine's Japanese locale), where the variables
+// name Japanese; English where they name nothing (the display language
+// of Wine's prefix is English) or the C locale.
+TEST(DotfontExe, SpeaksTheLanguageTheUserNames)
+{
+    windows_scratch_dir dir;
+    write_file("font.txt", cut_glyph);
+    language_variables variables;
+    const struct {
+        const wchar_t *name, *value;
+        bool japanese;
+    } cases[] = {
+        {L"", L"", false},
+        {L"LANG", L"ja_JP.UTF-8", true},
+        {L"LC_ALL", L"ja_JP.SJIS", true},
+        {L"LANGUAGE", L"ja", true},
+        {L"LANG", L"C", false},
+        {L"LANG", L"en_US.UTF-8", false},
+    };
+    for (const auto &c : cases) {
+        variables.set_only(c.name, c.value);
+        exe_run help = run_dotfont_exe(L"--help");
+        exe_run check = run_dotfont_exe(L"check font.txt");
+        std::string what = testing::PrintToString(std::wstring(c.name) + L"=" + c.value);
+        EXPECT_EQ(help.console.starts_with(sjis("使い方: dotfont サブコマンド")), c.japanese) << what << help.console;
+        EXPECT_EQ(help.console.starts_with("Usage: dotfont SUBCOMMAND"), !c.japanese) << what << help.console;
+        EXPECT_EQ(check.status, 1u) << what;
+        EXPECT_TRUE(check.errors.starts_with("font.txt:1:1: warning: ")) << what << check.errors;
+        EXPECT_TRUE(check.errors.find(" [-Wdropped-glyph]\r\n") != std::string::npos) << what << check.errors;
+    }
+}

@@ -144,7 +144,8 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # takes its code pages from the locale: in a ja_JP.UTF-8 of the test's own,
 # as cmake/wine-run.in runs the build's, a Japanese name reaches the
 # program and its text is in code page 932.
-printf '#!/bin/sh\nLOCPATH=%q LC_ALL=ja_JP.UTF-8 exec wine "$@"\n' "$scratch/locales" >"$scratch/wine-run"
+# The characters alone, as there: the caller's LC_ALL names the language.
+printf '#!/bin/sh\n[ -z "${LC_ALL-}" ] || { LC_MESSAGES=$LC_ALL; export LC_MESSAGES; unset LC_ALL; }\nLOCPATH=%q LC_CTYPE=ja_JP.UTF-8 exec wine "$@"\n' "$scratch/locales" >"$scratch/wine-run"
 chmod +x "$scratch/wine-run"
 for program in dotasm dotfont; do
   printf '#!/bin/sh\nexec %q %q "$@"\n' "$scratch/wine-run" "$folder/$program.exe" >"$scratch/$program-zip"

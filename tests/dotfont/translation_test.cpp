@@ -55,6 +55,7 @@ bool has_japanese(std::string_view utf8)
 struct command_case {
     std::string what;
     std::vector<std::string> args;
+    bool dotfonts_words = true; // false: the C library's reason alone, which it may not translate
 };
 
 #ifdef DOTFONT_HAS_IMPORT
@@ -79,7 +80,7 @@ std::vector<command_case> command_cases()
         {"no subcommand", {}},
         {"a check diagnostic", {"check", "font.txt"}},
         {"a show warning and note", {"show", "font.txt", "41", "99"}},
-        {"a file that is not there, the C library's reason", {"check", "absent.txt"}},
+        {"a file that is not there", {"check", "absent.txt"}, false},
     };
     for (const std::string &name : subcommands())
         cases.push_back({name + "'s help", {name, "--help"}});
@@ -150,8 +151,12 @@ TEST_F(Translation, JapaneseLocaleGetsJapaneseInItsCharacterSet)
         EXPECT_EQ(ja.status, en.status) << cases[i].what;
         std::string text = ja.console + ja.errors;
         EXPECT_TRUE(valid_utf8(text)) << cases[i].what << ":\n" << text;
-        EXPECT_TRUE(has_japanese(text)) << cases[i].what << ":\n" << text;
-        EXPECT_NE(text, en.console + en.errors) << cases[i].what;
+        if (cases[i].dotfonts_words) {
+            EXPECT_TRUE(has_japanese(text)) << cases[i].what << ":\n" << text;
+            EXPECT_NE(text, en.console + en.errors) << cases[i].what;
+        } else { // translated or not, none of it lost to the C locale's ASCII
+            EXPECT_EQ(text.find('?'), std::string::npos) << cases[i].what << ":\n" << text;
+        }
     }
     const std::vector<std::vector<std::string>> same_in_utf8 = {
         {"LANG=C.UTF-8", "LANGUAGE=ja"},          // glibc heeds LANGUAGE under C.UTF-8, unlike under C
