@@ -63,6 +63,9 @@ packages+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 # Vim and Neovim to land on its diagnostics (and Node.js, below, the
 # JavaScript engine of VS Code, to read the problem matcher of dotfont.1).
 packages+=(locales vim neovim)
+# dotfont's translations: xgettext, msgfmt and msgmerge of the build and
+# its catalogue test, and man to render the Japanese man page as users do.
+packages+=(gettext man-db)
 # The packages: Debian's package checker, and unzip for the Windows one.
 packages+=(lintian unzip)
 # dotfont import: the libraries it reads fonts with, the real fonts that its
