@@ -189,20 +189,21 @@ struct language_variables {
         for (std::size_t i = 0; i < std::size(names); i++)
             SetEnvironmentVariableW(names[i], was_set[i] ? saved[i].c_str() : nullptr);
     }
-    // Only `name` set, to `value`; none set for an empty name.
+    // Only `name` set, to `value`.
     void set_only(const wchar_t *name, const wchar_t *value)
     {
         for (const wchar_t *each : names)
             SetEnvironmentVariableW(each, nullptr);
-        if (*name)
-            SetEnvironmentVariableW(name, value);
+        SetEnvironmentVariableW(name, value);
     }
 };
 
 // The catalogue built into dotfont.exe: Japanese, in the code page of the
 // redirected text (932 under Wine's Japanese locale), where the variables
-// name Japanese; English where they name nothing (the display language
-// of Wine's prefix is English) or the C locale.
+// name Japanese; English where they name the C locale or English. (Where
+// they name nothing the display language decides, which Wine gives a
+// child process from its code pages' locale, Japanese here: the suites of
+// build-wine run dotfont.exe itself, English then.)
 TEST(DotfontExe, SpeaksTheLanguageTheUserNames)
 {
     windows_scratch_dir dir;
@@ -212,12 +213,13 @@ TEST(DotfontExe, SpeaksTheLanguageTheUserNames)
         const wchar_t *name, *value;
         bool japanese;
     } cases[] = {
-        {L"", L"", false},
         {L"LANG", L"ja_JP.UTF-8", true},
         {L"LC_ALL", L"ja_JP.SJIS", true},
         {L"LANGUAGE", L"ja", true},
         {L"LANG", L"C", false},
         {L"LANG", L"en_US.UTF-8", false},
+        {L"LC_MESSAGES", L"POSIX", false},
+        {L"LANGUAGE", L"en", false},
     };
     for (const auto &c : cases) {
         variables.set_only(c.name, c.value);
