@@ -8,6 +8,10 @@
 // texts of these marks into po/dotfont.pot.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 // Chooses the language from the user's locale and finds the catalogue,
 // before any text is written.
 void start_translation();
@@ -17,6 +21,13 @@ const char *translated(const char *text);
 // The form of a text about `count` things that the language takes for
 // that count.
 const char *translated_plural(const char *singular, const char *plural, unsigned long count);
+
+// A text with its arguments, as a translation may order them: each "%s"
+// replaced by the next argument, "%N$s" by the Nth, "%%" by "%"; the
+// arguments are put in as they are, never read as directives. The texts
+// are printf's (msgfmt --check-format holds a translation's directives to
+// its original's), with strings alone for arguments.
+std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments);
 
 #define _(text) translated(text)
 #define N_(text) text

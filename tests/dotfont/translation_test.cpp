@@ -7,6 +7,7 @@
 #include "font_text.h"
 #include "test_locales.h"
 #include "test_support.h"
+#include "text/translation.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,32 @@ TEST_F(Translation, DiagnosticsParseTheSameInBothLanguages)
         }
         EXPECT_GT(framed, 0u) << english;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A translation puts the arguments where its language wants them.
+TEST(FormatText, PutsTheArgumentsWhereTheTextSays)
+{
+    const struct {
+        std::string_view format;
+        std::string expected;
+    } cases[] = {
+        {"glyph '%s' has %s rows", "glyph ':41' has 2 rows"},
+        {"グリフ '%1$s' は %2$s 行", "グリフ ':41' は 2 行"},
+        {"%2$s 行のグリフ '%1$s'", "2 行のグリフ ':41'"},
+        {"100%% of '%s'", "100% of ':41'"},
+        {"%s%s", ":412"},
+        {"no directives", "no directives"},
+        {"%d and %", "%d and %"},       // no directive of ours, kept as it is
+        {"%s %s %s", ":41 2 %s"},       // past the arguments
+        {"%0$s %100$s", "%0$s %100$s"}, // no such argument
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(format_text(c.format, {":41", "2"}), c.expected) << c.format;
+    EXPECT_EQ(format_text("'%s'", {"%s%1$s%%"}), "'%s%1$s%%'"); // an argument is never read as directives
 }
 
 } // namespace
