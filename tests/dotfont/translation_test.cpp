@@ -212,7 +212,9 @@ TEST_F(Translation, OtherLocalesGetTheEnglishOfTheCLocale)
 // named as in English.
 TEST_F(Translation, HelpKeepsTheNamesOfTheOptions)
 {
-    const std::regex option_name("--?[a-zA-Z][a-zA-Z0-9-]*");
+    // "-q", "--quiet", "-Wno-error": a word of its own, not the "-width" of
+    // "half-width".
+    const std::regex option_name("(?:^|[^A-Za-z0-9-])(--?[a-zA-Z][a-zA-Z0-9-]*)");
     for (const std::string &name : subcommands()) {
         std::string english = dotfont(dir, {name, "--help"}, {}).console;
         std::string japanese = dotfont(dir, {name, "--help"}, in({"LANG=ja_JP.UTF-8"})).console;
@@ -220,10 +222,10 @@ TEST_F(Translation, HelpKeepsTheNamesOfTheOptions)
         std::set<std::string> english_names, japanese_names;
         for (auto it = std::sregex_iterator(english.begin(), english.end(), option_name); it != std::sregex_iterator();
              ++it)
-            english_names.insert(it->str());
+            english_names.insert(it->str(1));
         for (auto it = std::sregex_iterator(japanese.begin(), japanese.end(), option_name);
              it != std::sregex_iterator(); ++it)
-            japanese_names.insert(it->str());
+            japanese_names.insert(it->str(1));
         EXPECT_EQ(japanese_names, english_names) << name;
     }
 }
