@@ -11,6 +11,7 @@
 #include "text/hex_digits.h"
 #include "text/shift_jis.h"
 #include "source/read_drawn_source.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,20 +80,26 @@ std::string dropped_group_message(const dropped_glyph &dropped, std::string_view
     bool has_header = is_header(dropped.first_text);
     std::string name = glyph_name(dropped.first_text, dropped.first_line);
     std::string rows = number(dropped.lines_read - 1);
+    std::string first_line = number(dropped.first_line);
     if (dropped.reason == drop_reason::header_came) {
         if (has_header)
-            return "header '" + std::string(header) + "' comes after only " + rows + " of the 8 rows of " + name +
-                   " (line " + number(dropped.first_line) + "): dotasm drops that glyph";
-        return "header '" + std::string(header) + "' comes after " + counted(dropped.lines_read, "line") +
-               " without a header from line " + number(dropped.first_line) + " (a stray ninth row?): dotasm drops " +
-               (dropped.lines_read == 1 ? "it" : "them");
+            return format_text(_("header '%s' comes after only %s of the 8 rows of %s (line %s): dotasm drops that "
+                                 "glyph"),
+                               {header, rows, name, first_line});
+        return format_text(translated_plural("header '%s' comes after %s line without a header from line %s (a "
+                                             "stray ninth row?): dotasm drops it",
+                                             "header '%s' comes after %s lines without a header from line %s (a "
+                                             "stray ninth row?): dotasm drops them",
+                                             static_cast<unsigned long>(dropped.lines_read)),
+                           {header, number(dropped.lines_read), first_line});
     }
-    std::string end = ctrl_z ? "the Ctrl-Z that ends the input" : "the end of the input";
+    const char *end = ctrl_z ? _("the Ctrl-Z that ends the input") : _("the end of the input");
     if (has_header)
-        return name + " has only " + rows + " of its 8 rows before " + end + ": dotasm drops it";
+        return format_text(_("%s has only %s of its 8 rows before %s: dotasm drops it"), {name, rows, end});
     if (dropped.lines_read == 1)
-        return "this line makes no glyph before " + end + ": dotasm drops it";
-    return "the " + number(dropped.lines_read) + " lines from here make no glyph before " + end + ": dotasm drops them";
+        return format_text(_("this line makes no glyph before %s: dotasm drops it"), {end});
+    return format_text(_("the %s lines from here make no glyph before %s: dotasm drops them"),
+                       {number(dropped.lines_read), end});
 }
 
 namespace {
@@ -118,19 +125,16 @@ bool in_run(int code)
                        [code](const code_run &run) { return code >= run.first && code <= run.last; });
 }
 
-std::string places(long n)
-{
-    return counted(n, "place");
-}
-
 // Where a glyph sits against its code's place, for a message about it.
 std::string drift_phrase(long drift)
 {
     if (drift > 0)
-        return "sits " + places(drift) + " after its code's place in the table";
+        return format_count("sits %s place after its code's place in the table",
+                            "sits %s places after its code's place in the table", drift);
     if (drift < 0)
-        return "sits " + places(-drift) + " before its code's place in the table";
-    return "is at its code's place in the table";
+        return format_count("sits %s place before its code's place in the table",
+                            "sits %s places before its code's place in the table", -drift);
+    return _("is at its code's place in the table");
 }
 
 // The codes of the runs strictly between `low` and `high`: "0x42", "0x42
@@ -143,8 +147,8 @@ std::string run_codes_between(int low, int high)
         if (first > last)
             continue;
         if (!missing.empty())
-            missing += " and ";
-        missing += first == last ? hex_code(first) : hex_code(first) + " to " + hex_code(last);
+            missing += _(" and ");
+        missing += first == last ? hex_code(first) : format_text(_("%s to %s"), {hex_code(first), hex_code(last)});
     }
     return missing;
 }
@@ -196,16 +200,18 @@ std::string out_of_order_message(const font_checker &checker, const font_glyph &
 {
     const table_state &table = checker.table;
     long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
-    std::array<char, 24> digits;
     if (duplicate)
-        return joined({"code ", hex_code(glyph.code), " is already drawn at line ",
-                       decimal(checker.code_line[static_cast<std::size_t>(glyph.code)], digits),
-                       ": dotasm writes both glyphs, and this one ", drift_phrase(drift)});
-    return joined({"code ", hex_code(glyph.code), " comes after ", hex_code(table.last_code), " (line ",
-                   decimal(table.last_line, digits), "): ANK8H.FNT has no index and keeps the file's order",
-                   drift == 0 ? "; this glyph is at its code's place in the table all the same, as codes "
-                                "before it are missing"
-                              : ", so this glyph " + drift_phrase(drift)});
+        return format_text(_("code %s is already drawn at line %s: dotasm writes both glyphs, and this one %s"),
+                           {hex_code(glyph.code), number(checker.code_line[static_cast<std::size_t>(glyph.code)]),
+                            drift_phrase(drift)});
+    if (drift == 0)
+        return format_text(_("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order; "
+                             "this glyph is at its code's place in the table all the same, as codes before it are "
+                             "missing"),
+                           {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line)});
+    return format_text(_("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order, so "
+                         "this glyph %s"),
+                       {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line), drift_phrase(drift)});
 }
 
 // A code drawn before, or lower than the highest before it: it takes the
@@ -226,18 +232,31 @@ void check_out_of_order(font_checker &checker, const font_glyph &glyph, long pla
 std::string between_message(const font_checker &checker, int code, long fillers, long needed, long room)
 {
     const table_state &table = checker.table;
-    std::string ends = " between '" + table.last_text + "' (line " + number(table.last_line) + ") and this one";
-    std::string codes = run_codes_between(table.last_code, code);
+    std::string last = number(table.last_line), codes = run_codes_between(table.last_code, code);
     if (fillers == 0)
-        return "no glyph for " + codes + ends;
+        return format_text(_("no glyph for %s between '%s' (line %s) and this one"), {codes, table.last_text, last});
     if (fillers < needed)
-        return "only " + counted(fillers, "glyph") + (fillers == 1 ? " stands" : " stand") + " for the " +
-               number(needed) + " codes " + codes + ends;
-    std::string glyphs = fillers == 1 ? "the glyph at line " + number(table.first_filler_line) + " takes a place"
-                                      : "the " + number(fillers) + " glyphs from line " +
-                                            number(table.first_filler_line) + " take places";
-    return glyphs + ends + (room == 0 ? ", whose codes are next to each other"
-                                      : ", " + number(fillers - room) + " more than the codes between them");
+        return format_text(translated_plural("only %s glyph stands for the %s codes %s between '%s' (line %s) and "
+                                             "this one",
+                                             "only %s glyphs stand for the %s codes %s between '%s' (line %s) and "
+                                             "this one",
+                                             static_cast<unsigned long>(fillers)),
+                           {number(fillers), number(needed), codes, table.last_text, last});
+    std::string first_filler = number(table.first_filler_line);
+    if (room == 0)
+        return fillers == 1 ? format_text(_("the glyph at line %s takes a place between '%s' (line %s) and this one, "
+                                            "whose codes are next to each other"),
+                                          {first_filler, table.last_text, last})
+                            : format_text(_("the %s glyphs from line %s take places between '%s' (line %s) and this "
+                                            "one, whose codes are next to each other"),
+                                          {number(fillers), first_filler, table.last_text, last});
+    std::string more = number(fillers - room);
+    return fillers == 1 ? format_text(_("the glyph at line %s takes a place between '%s' (line %s) and this one, %s "
+                                        "more than the codes between them"),
+                                      {first_filler, table.last_text, last, more})
+                        : format_text(_("the %s glyphs from line %s take places between '%s' (line %s) and this one, "
+                                        "%s more than the codes between them"),
+                                      {number(fillers), first_filler, table.last_text, last, more});
 }
 
 // A code higher than any before: the places between it and the last code
@@ -253,12 +272,15 @@ void check_step(font_checker &checker, const font_glyph &glyph, long place)
     long drift = table.drift + std::max(0L, fillers - needed - others) - std::max(0L, needed - fillers);
     if (drift != table.drift) {
         diagnostic_kind kind = fillers < needed ? diagnostic_kind::missing_code : table.first_filler_kind;
-        std::string where = drift == 0 ? "is back at its code's place in the table" : drift_phrase(drift);
+        std::string between = between_message(checker, glyph.code, fillers, needed, needed + others);
         checker.group.push_back(diagnostic_at(
             kind, glyph.line[0], 2,
-            between_message(checker, glyph.code, fillers, needed, needed + others) +
-                ": ANK8H.FNT has no index, so this glyph " + where + (drift == 0 ? ", as are" : ", as do") +
-                " the glyphs after it that follow in code order",
+            drift == 0 ? format_text(_("%s: ANK8H.FNT has no index, so this glyph is back at its code's place in the "
+                                       "table, as are the glyphs after it that follow in code order"),
+                                     {between})
+                       : format_text(_("%s: ANK8H.FNT has no index, so this glyph %s, as do the glyphs after it that "
+                                       "follow in code order"),
+                                     {between, drift_phrase(drift)}),
             glyph.text[0]));
     }
     table.drift = drift;
@@ -275,9 +297,9 @@ void check_code(font_checker &checker, const font_glyph &glyph)
     long line = glyph.line[0], place = checker.glyphs - 1;
     if (glyph.code < 0) {
         checker.group.push_back(diagnostic_at(diagnostic_kind::bad_code, line, 2,
-                                              "header '" + header +
-                                                  "' has no hexadecimal code after ':': dotasm places "
-                                                  "the glyph by its order in the file alone",
+                                              format_text(_("header '%s' has no hexadecimal code after ':': "
+                                                            "dotasm places the glyph by its order in the file alone"),
+                                                          {header}),
                                               header));
         note_filler(checker, diagnostic_kind::bad_code, line);
         return;
@@ -308,9 +330,9 @@ void check_glyph(font_checker &checker, const font_glyph &glyph)
         return;
     }
     checker.group.push_back(diagnostic_at(diagnostic_kind::no_header, glyph.line[0], 1,
-                                          "this line is no header, but dotasm takes it for one: its text becomes the "
-                                          "comment of a glyph made of the 8 lines after it (a stray ninth row, or a "
-                                          "missing header?)",
+                                          _("this line is no header, but dotasm takes it for one: its text becomes "
+                                            "the comment of a glyph made of the 8 lines after it (a stray ninth row, "
+                                            "or a missing header?)"),
                                           glyph.text[0]));
     // A header behind UTF-8's byte-order mark is the file's verdict's matter.
     checker.group.back().utf8_line = glyph.line[0] == 1 && checker.encoding.bom;
@@ -361,14 +383,19 @@ void check_unusual_line(font_checker &checker, const font_source &source, const 
 
 std::string after_ctrl_z_message(const font_source &source)
 {
-    std::string message = "a Ctrl-Z ends the input here: dotasm never reads the " +
-                          counted(static_cast<long>(source.bytes_after_ctrl_z), "byte") + " after it";
+    auto bytes = static_cast<long>(source.bytes_after_ctrl_z);
+    std::string message = format_count("a Ctrl-Z ends the input here: dotasm never reads the %s byte after it",
+                                       "a Ctrl-Z ends the input here: dotasm never reads the %s bytes after it", bytes);
     long glyphs = source.headers_after_ctrl_z;
     if (glyphs == 0)
         return message;
-    return message + ", and so loses the " + (glyphs == 1 ? "glyph" : number(glyphs) + " glyphs") +
-           " there; delete this Ctrl-Z to keep " + (glyphs == 1 ? "it" : "them") +
-           " (where fonts were joined with cat, it ends the first)";
+    if (glyphs == 1)
+        return format_text(_("%s, and so loses the glyph there; delete this Ctrl-Z to keep it (where fonts were "
+                             "joined with cat, it ends the first)"),
+                           {message});
+    return format_text(_("%s, and so loses the %s glyphs there; delete this Ctrl-Z to keep them (where fonts were "
+                         "joined with cat, it ends the first)"),
+                       {message, number(glyphs)});
 }
 
 // Once a file is known to be UTF-16, nothing but that is worth telling.
@@ -447,15 +474,16 @@ void check_end(font_checker &checker, const font_source &source, const source_li
         drop_group(checker, source, nullptr);
     if (source.crs_at_end > 0)
         checker.ready.push_back(diagnostic_at(diagnostic_kind::lone_cr, source.lines_read + 1, 1,
-                                              "a CR that ends no line stood here: dotasm removes it", ""));
+                                              _("a CR that ends no line stood here: dotasm removes it"), ""));
     if (source.ended_at_ctrl_z && source.text_after_ctrl_z) // line ends alone are no loss
         checker.ready.push_back(diagnostic_at(diagnostic_kind::after_ctrl_z, source.ctrl_z_line, source.ctrl_z_column,
                                               after_ctrl_z_message(source),
                                               source.ctrl_z_line == source.lines_read ? last.text : ""));
     if (checker.glyphs > 0 && !checker.any_dot && checker.encoding.text != file_text::utf8)
         checker.ready.push_back(diagnostic_at(diagnostic_kind::no_dots, checker.first_row_line, 1,
-                                              "no '\x81\x97' in the whole file: dotasm writes every row of every glyph "
-                                              "as clear",
+                                              format_text(_("no '%s' in the whole file: dotasm writes every row "
+                                                            "of every glyph as clear"),
+                                                          {full_width_at}),
                                               checker.first_row_text));
     settle_utf8(checker.encoding, checker.ready);
 }
@@ -464,9 +492,9 @@ std::string_view not_shift_jis(const font_checker &checker)
 {
     switch (checker.encoding.text) {
     case file_text::utf8:
-        return "this file is UTF-8";
+        return _("this file is UTF-8");
     case file_text::utf16:
-        return "this file is UTF-16";
+        return _("this file is UTF-16");
     case file_text::not_known:
     case file_text::shift_jis:
         break;

@@ -51,3 +51,8 @@ std::string format_text(std::string_view format, std::initializer_list<std::stri
     }
     return text;
 }
+
+std::string format_count(const char *singular, const char *plural, long count)
+{
+    return format_text(translated_plural(singular, plural, static_cast<unsigned long>(count)), {std::to_string(count)});
+}

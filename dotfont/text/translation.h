@@ -29,5 +29,9 @@ const char *translated_plural(const char *singular, const char *plural, unsigned
 // its original's), with strings alone for arguments.
 std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments);
 
+// A count with the words it goes with: "%s line" or "%s lines", in the
+// form that the language takes for `count`, the count put in.
+std::string format_count(const char *singular, const char *plural, long count);
+
 #define _(text) translated(text)
 #define N_(text) text
