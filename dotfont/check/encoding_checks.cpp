@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Encoding checks.
 #include "check/encoding_checks.h"
+#include "text/translation.h"
 
 #include "text/shift_jis.h"
 
@@ -103,7 +104,7 @@ std::string conversion_commands(const encoding_state &state, bool with_iconv)
     std::string name = command_name(state.file_name), converted = converted_name(name);
     std::string commands = "dotfont import " + name + " -o " + converted;
     if (with_iconv)
-        commands += ", or iconv -f UTF-8 -t CP932 " + name + " > " + converted;
+        commands += format_text(_(", or %s"), {"iconv -f UTF-8 -t CP932 " + name + " > " + converted});
     return commands;
 }
 
@@ -117,11 +118,12 @@ void tell_utf8_line(const source_line &line, std::size_t first, encoding_state &
         state.verdict.quoted_utf8 = true;
     }
     std::size_t at = line.text.find(utf8_at);
-    std::string message = at == std::string_view::npos
-                              ? "this line is written in UTF-8, not Shift-JIS: dotasm copies its bytes as they stand"
-                              : "'\x81\x97' written in UTF-8 here: dotasm sees no dot in it";
+    std::string message =
+        at == std::string_view::npos
+            ? std::string(_("this line is written in UTF-8, not Shift-JIS: dotasm copies its bytes as they stand"))
+            : format_text(_("'%s' written in UTF-8 here: dotasm sees no dot in it"), {full_width_at});
     if (!state.fix_named)
-        message += "; " + conversion_commands(state, false) + " rewrites every line in Shift-JIS";
+        message += format_text(_("; %s rewrites every line in Shift-JIS"), {conversion_commands(state, false)});
     state.fix_named = true;
     diagnostic d = diagnostic_on(diagnostic_kind::invalid_sjis, line, at == std::string_view::npos ? first : at,
                                  std::move(message));
@@ -164,9 +166,9 @@ bool check_encoding(const source_line &line, bool drawn, encoding_state &state, 
     }
     state.iconv_converts = false;
     out.push_back(diagnostic_on(diagnostic_kind::invalid_sjis, line, invalid,
-                                describe_char(line.text, invalid, 0) +
-                                    " begins no Shift-JIS character: dotasm copies it as it stands, and a cell that "
-                                    "holds it is clear"));
+                                format_text(_("%s begins no Shift-JIS character: dotasm copies it as it stands, "
+                                              "and a cell that holds it is clear"),
+                                            {describe_char(line.text, invalid, 0)})));
     return false;
 }
 
@@ -187,9 +189,9 @@ bool check_utf16(const source_line &line, encoding_state &state, std::vector<dia
         return false;
     state.text = file_text::utf16;
     out.push_back(diagnostic_at(diagnostic_kind::utf16, 1, 1,
-                                "this file is UTF-16, not Shift-JIS: dotasm ends each line at its first NUL byte "
-                                "and finds no '\x81\x97'; convert it first: " +
-                                    conversion_commands(state, false),
+                                format_text(_("this file is UTF-16, not Shift-JIS: dotasm ends each line at its "
+                                              "first NUL byte and finds no '%s'; convert it first: %s"),
+                                            {full_width_at, conversion_commands(state, false)}),
                                 state.first_line));
     return true;
 }
@@ -201,21 +203,24 @@ void settle_utf8(encoding_state &state, std::vector<diagnostic> &ready)
     auto first = std::find_if(ready.begin(), ready.end(), [](const diagnostic &d) { return d.utf8_line; });
     std::size_t at = static_cast<std::size_t>(first - ready.begin());
     std::erase_if(ready, [](const diagnostic &d) { return d.utf8_line; });
-    state.verdict.message = std::string("this file is UTF-8") + (state.bom ? " with a byte-order mark" : "") +
-                            ", not Shift-JIS: dotasm finds no '\x81\x97' in it and writes every row as clear; "
-                            "convert it first: " +
-                            conversion_commands(state, state.iconv_converts);
+    state.verdict.message =
+        format_text(state.bom ? _("this file is UTF-8 with a byte-order mark, not Shift-JIS: dotasm finds no '%s' in "
+                                  "it and writes every row as clear; convert it first: %s")
+                              : _("this file is UTF-8, not Shift-JIS: dotasm finds no '%s' in it and writes every row "
+                                  "as clear; convert it first: %s"),
+                    {full_width_at, conversion_commands(state, state.iconv_converts)});
     ready.insert(ready.begin() + static_cast<std::ptrdiff_t>(std::min(at, ready.size())), state.verdict);
 }
 
 void check_dropped_bytes(const source_line &line, std::vector<diagnostic> &out)
 {
     if (line.crs_removed > 0) {
-        std::string more = line.crs_removed > 1 ? " (" + std::to_string(line.crs_removed) + " in this line)" : "";
-        out.push_back(diagnostic_on(diagnostic_kind::lone_cr, line, line.first_cr_at,
-                                    "a CR that ends no line stood here: dotasm removes it" + more));
+        std::string message = _("a CR that ends no line stood here: dotasm removes it");
+        if (line.crs_removed > 1)
+            message += format_text(_(" (%s in this line)"), {std::to_string(line.crs_removed)});
+        out.push_back(diagnostic_on(diagnostic_kind::lone_cr, line, line.first_cr_at, std::move(message)));
     }
     if (line.cut_at_nul)
         out.push_back(diagnostic_on(diagnostic_kind::nul_byte, line, line.text.size(),
-                                    "a NUL byte: dotasm drops the rest of this line, its line end included"));
+                                    _("a NUL byte: dotasm drops the rest of this line, its line end included")));
 }

@@ -2,6 +2,7 @@
 // Row checks. A row's first sixteen bytes are its eight cells of two bytes;
 // dotasm sets a dot only where a cell holds '＠'.
 #include "check/row_checks.h"
+#include "text/translation.h"
 
 #include "glyph_grouping.h"
 #include "row_packing.h"
@@ -62,7 +63,8 @@ cell_walk walk_cells(std::string_view text)
 
 std::string row_name(const row_context &context)
 {
-    return "row " + std::to_string(context.row) + " of " + glyph_name(context.first_text, context.first_line);
+    return format_text(_("row %s of %s"),
+                       {std::to_string(context.row), glyph_name(context.first_text, context.first_line)});
 }
 
 std::string number(std::size_t n)
@@ -74,39 +76,38 @@ std::string number(std::size_t n)
 // the row": "the ' '", "the half-width 'ｱ'", "the tab", "the byte 0xA0".
 std::string shifting_char(std::string_view text, std::size_t at)
 {
-    std::string name = describe_char(text, at, sjis_char_size(text, at));
-    if (name.starts_with("a "))
-        name.erase(0, 2);
-    return name.starts_with("the ") ? name : "the " + name;
+    return describe_char(text, at, sjis_char_size(text, at), char_reference::definite);
 }
 
 std::string cell_after(std::size_t offset)
 {
     std::size_t cell = offset / 2 + 1;
-    return cell < cells_per_row ? "cells " + number(cell) + " and " + number(cell + 1) : "cell 8 and the remark";
+    return cell < cells_per_row ? format_text(_("cells %s and %s"), {number(cell), number(cell + 1)})
+                                : _("cell 8 and the remark");
 }
 
 void check_cells(const row_context &context, const source_line &line, std::vector<diagnostic> &out)
 {
     cell_walk walk = walk_cells(line.text);
     if (walk.shifted > 0) {
-        std::string more =
-            walk.shifted > 1 ? " (" + number(walk.shifted) + " '\x81\x97' in this row straddle two cells)" : "";
-        out.push_back(diagnostic_on(diagnostic_kind::shifted_dot, line, walk.first_shifted,
-                                    row_name(context) + " has a '\x81\x97' at column " +
-                                        number(display_column(line.text, walk.first_shifted)) + ", which straddles " +
-                                        cell_after(walk.first_shifted) + ": dotasm reads a clear dot; " +
-                                        shifting_char(line.text, walk.shifter) + " at column " +
-                                        number(display_column(line.text, walk.shifter)) +
-                                        " shifted the row by one byte" + more));
+        std::string message = format_text(
+            _("%s has a '%s' at column %s, which straddles %s: dotasm reads a clear dot; %s at column %s shifted the "
+              "row by one byte"),
+            {row_name(context), full_width_at, number(display_column(line.text, walk.first_shifted)),
+             cell_after(walk.first_shifted), shifting_char(line.text, walk.shifter),
+             number(display_column(line.text, walk.shifter))});
+        if (walk.shifted > 1)
+            message += format_text(_(" (%s '%s' in this row straddle two cells)"), {number(walk.shifted), full_width_at});
+        out.push_back(diagnostic_on(diagnostic_kind::shifted_dot, line, walk.first_shifted, std::move(message)));
     }
     if (walk.strange > 0) {
-        std::string more = walk.strange > 1 ? " (" + number(walk.strange) + " such cells in this row)" : "";
-        out.push_back(diagnostic_on(diagnostic_kind::not_a_dot, line, walk.first_strange,
-                                    row_name(context) + " has " +
-                                        describe_char(line.text, walk.first_strange, walk.strange_size) + " in cell " +
-                                        number(walk.first_strange / 2 + 1) +
-                                        ": dotasm sets a dot only for '\x81\x97' and reads this cell as clear" + more));
+        std::string message =
+            format_text(_("%s has %s in cell %s: dotasm sets a dot only for '%s' and reads this cell as clear"),
+                        {row_name(context), describe_char(line.text, walk.first_strange, walk.strange_size),
+                         number(walk.first_strange / 2 + 1), full_width_at});
+        if (walk.strange > 1)
+            message += format_text(_(" (%s such cells in this row)"), {number(walk.strange)});
+        out.push_back(diagnostic_on(diagnostic_kind::not_a_dot, line, walk.first_strange, std::move(message)));
     }
 }
 
@@ -116,11 +117,14 @@ void check_length(const row_context &context, const source_line &line, std::vect
     if (size >= row_cells_bytes)
         return;
     std::size_t first_missing = size / 2 + 1;
-    std::string cells = first_missing == cells_per_row ? "cell 8" : "cells " + number(first_missing) + " to 8";
-    std::string where = size < line.text.size() ? " before its remark" : "";
+    std::string cells =
+        first_missing == cells_per_row ? _("cell 8") : format_text(_("cells %s to 8"), {number(first_missing)});
+    const char *message = size < line.text.size()
+                              ? _("%s has only %s of the 16 bytes of its cells before its remark: dotasm reads %s as "
+                                  "clear")
+                              : _("%s has only %s of the 16 bytes of its cells: dotasm reads %s as clear");
     out.push_back(diagnostic_on(diagnostic_kind::short_row, line, size,
-                                row_name(context) + " has only " + number(size) + " of the 16 bytes of its cells" +
-                                    where + ": dotasm reads " + cells + " as clear"));
+                                format_text(message, {row_name(context), number(size), cells})));
 }
 
 // Where the character that holds the row's sixteenth byte, or the first
@@ -145,14 +149,17 @@ void check_extra_cells(const row_context &context, const source_line &line, std:
     if (at == from)
         return;
     std::size_t extra = (at - from) / 2;
-    std::string lost;
+    std::string message = format_text(
+        translated_plural("%s goes on for %s cell past the eighth: dotasm reads 8 cells a row and the rest as its "
+                          "remark",
+                          "%s goes on for %s cells past the eighth: dotasm reads 8 cells a row and the rest as its "
+                          "remark",
+                          extra),
+        {row_name(context), number(extra)});
     if (dots > 0)
-        lost = dots == 1 ? ", so its '\x81\x97' there sets no dot"
-                         : ", so its " + number(dots) + " '\x81\x97' there set no dot";
-    out.push_back(diagnostic_on(diagnostic_kind::long_row, line, from,
-                                row_name(context) + " goes on for " + number(extra) +
-                                    (extra == 1 ? " cell" : " cells") +
-                                    " past the eighth: dotasm reads 8 cells a row and the rest as its remark" + lost));
+        message += dots == 1 ? format_text(_(", so its '%s' there sets no dot"), {full_width_at})
+                             : format_text(_(", so its %s '%s' there set no dot"), {number(dots), full_width_at});
+    out.push_back(diagnostic_on(diagnostic_kind::long_row, line, from, std::move(message)));
 }
 
 // The number N of a remark "; N", where the row's text has one; the
@@ -180,9 +187,10 @@ bool check_remark(const row_context &context, const source_line &line, std::size
     if (!remark_number(line.text, from, value, at) || value == context.row)
         return false;
     out.push_back(diagnostic_on(diagnostic_kind::row_remark, line, at,
-                                "the remark says row " + number(value) + ", but this line is " + row_name(context) +
-                                    ": a row above it is missing or one too many, and dotasm takes the rows in the "
-                                    "order they stand"));
+                                format_text(_("the remark says row %s, but this line is %s: a row above it is "
+                                              "missing or one too many, and dotasm takes the rows in the order they "
+                                              "stand"),
+                                            {number(value), row_name(context)})));
     return true;
 }
 
@@ -191,8 +199,8 @@ bool check_remark(const row_context &context, const source_line &line, std::size
 std::string glyph_name(std::string_view first_text, long first_line)
 {
     if (is_header_line({first_text, true, false}))
-        return "glyph '" + std::string(first_text) + "'";
-    return "the glyph from line " + std::to_string(first_line);
+        return format_text(_("glyph '%s'"), {first_text});
+    return format_text(_("the glyph from line %s"), {std::to_string(first_line)});
 }
 
 bool check_row(const row_context &context, const source_line &line, std::vector<diagnostic> &out)

@@ -77,6 +77,12 @@ inline bool is_plainly_sjis(std::string_view text, std::size_t from)
     return (high & 0x8080808080808080u) == 0;
 }
 
+// How a message names a character: as one of its kind ("a tab", "byte
+// 0xA0"), or as the one it has spoken of ("the tab", "the byte 0xA0").
+enum class char_reference { indefinite, definite };
+
 // The character at text[at] of `size` bytes (0: an invalid byte) named for
-// a message: "'●'", "' '", "the half-width 'ｱ'", "a tab", "byte 0xA0".
-std::string describe_char(std::string_view text, std::size_t at, std::size_t size);
+// a message: "'●'", "' '", "the half-width 'ｱ'", "a tab", "byte 0xA0"; as
+// the definite one "the '●'", "the tab", "the byte 0xA0".
+std::string describe_char(std::string_view text, std::size_t at, std::size_t size,
+                          char_reference reference = char_reference::indefinite);
