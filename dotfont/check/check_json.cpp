@@ -2,6 +2,7 @@
 // check's diagnostics as JSON: each font source read whole, so that every
 // diagnostic can tell its byte offset.
 #include "check/check_json.h"
+#include "text/translation.h"
 
 #include "check/diagnostic_json.h"
 #include "commands/exit_status.h"
@@ -33,7 +34,7 @@ bool read_font(const std::string &path, std::string &bytes, std::string &error)
     if (got == whole_read::failed)
         error = platform_error_text(read_errno);
     else if (got == whole_read::too_large)
-        error = "larger than " + std::to_string(json_source_limit >> 20) + " MiB";
+        error = format_text(_("larger than %s MiB"), {std::to_string(json_source_limit >> 20)});
     return got == whole_read::read;
 }
 
@@ -61,7 +62,7 @@ int check_as_json(const std::vector<std::string> &fonts, const std::array<bool, 
     }
     std::string error;
     if (!write_whole_file({"-", output_kind::text, fonts}, json_text(all) + "\n", error)) {
-        file_error("standard output", error);
+        file_error(_("standard output"), error);
         return exit_trouble;
     }
     return status;

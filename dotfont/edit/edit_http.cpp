@@ -3,6 +3,7 @@
 // editor's state behind one lock, so that the library's threads take
 // their turns.
 #include "edit/edit_http.h"
+#include "text/translation.h"
 
 #include "edit/edit_platform.h"
 #include "commands/exit_status.h"
@@ -83,7 +84,7 @@ int serve_editor(edit_server &server, int port, bool open_browser)
     http.Options(".*", answer);
     server.port = bind(http, port);
     if (server.port < 0) {
-        file_error("127.0.0.1:" + std::to_string(port), "cannot listen there");
+        file_error("127.0.0.1:" + std::to_string(port), _("cannot listen there"));
         return exit_trouble;
     }
     std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/?token=" + server.token;
@@ -100,7 +101,7 @@ int serve_editor(edit_server &server, int port, bool open_browser)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::string error;
     if (open_browser && !open_in_browser(url, error))
-        file_error("browser", error + "; open the address above");
+        file_error(_("browser"), format_text(_("%s; open the address above"), {error}));
     wait_for_stop([&server, &lock] {
         std::lock_guard<std::mutex> held(lock);
         return server.quit;

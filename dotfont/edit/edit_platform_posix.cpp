@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The editor's needs on POSIX systems: getrandom, xdg-open, sigtimedwait.
 #include "edit/edit_platform.h"
+#include "text/translation.h"
 
 #include <array>
 #include <cerrno>
@@ -62,7 +63,7 @@ bool open_in_browser(const std::string &url, std::string &error)
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (status != 0)
-        error = "cannot run xdg-open: " + std::string(std::strerror(status));
+        error = format_text(_("cannot run xdg-open: %s"), {std::strerror(status)});
     return status == 0;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Glyphs of the fixed-cell formats and of code tables, from their packed rows.
 #include "import/bitmap_font.h"
+#include "text/translation.h"
 
 #include <algorithm>
 
@@ -27,8 +28,9 @@ bool has_room(const bitmap_font &font, std::size_t count, std::size_t width, std
     std::size_t each = sizeof(bitmap_glyph) + std::min(width, largest_side) * std::min(height, largest_side);
     if (width <= largest_side && height <= largest_side && count <= (font_memory_limit - font.held) / each)
         return true;
-    error = std::to_string(count) + " glyphs of " + std::to_string(width) + "x" + std::to_string(height) +
-            " dots are more than import holds (" + std::to_string(font_memory_limit >> 20) + " MiB)";
+    error = format_text(_("%s glyphs of %sx%s dots are more than import holds (%s MiB)"),
+                        {std::to_string(count), std::to_string(width), std::to_string(height),
+                         std::to_string(font_memory_limit >> 20)});
     return false;
 }
 
@@ -50,7 +52,7 @@ bool add_glyph(bitmap_font &font, bitmap_glyph glyph, std::string &error)
 bool add_code(bitmap_font &font, std::uint32_t code, std::uint32_t glyph, std::string &error)
 {
     if (font_memory_limit - font.held < sizeof(code_entry)) {
-        error = "more codes than import holds (" + std::to_string(font_memory_limit >> 20) + " MiB)";
+        error = format_text(_("more codes than import holds (%s MiB)"), {std::to_string(font_memory_limit >> 20)});
         return false;
     }
     font.held += sizeof(code_entry);

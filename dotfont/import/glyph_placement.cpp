@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Choosing the glyphs of the codes and placing them in the 8x8 cell.
 #include "import/glyph_placement.h"
+#include "text/translation.h"
 
 #include "text/hex_digits.h"
 
@@ -63,10 +64,10 @@ std::string why_missing(const bitmap_font &font, const chosen_glyph &chosen)
     if (font.has_unicode_map || shows_wanted(font, chosen.looked_up))
         return {};
     if (font.character_set.empty())
-        return "the font has no Unicode table and no character set known to be JIS X 0201, so its glyphs past "
-               "0x7F are not taken";
-    return "the font's character set is " + font.character_set +
-           ", not JIS X 0201, so its glyphs past 0x7F are not taken";
+        return _("the font has no Unicode table and no character set known to be JIS X 0201, so its glyphs past "
+                 "0x7F are not taken");
+    return format_text(_("the font's character set is %s, not JIS X 0201, so its glyphs past 0x7F are not taken"),
+                       {font.character_set});
 }
 
 std::vector<chosen_glyph> choose_glyphs(const bitmap_font &font, const placement_options &options)
@@ -95,9 +96,10 @@ bool place_one(const bitmap_font &font, const placement_options &options, const 
 {
     const bitmap_glyph &glyph = *chosen.glyph;
     if ((glyph.width > cell_size || glyph.height > cell_size) && !options.crop) {
-        error = "the glyph of " + code_and_character(font, chosen) + " is " + std::to_string(glyph.width) + "x" + std::to_string(glyph.height) +
-                " dots, larger than the 8x8 cell (the file has " + strike_list(font) +
-                "); --crop keeps what falls inside the cell";
+        error = format_text(_("the glyph of %s is %sx%s dots, larger than the 8x8 cell (the file has %s); --crop "
+                              "keeps what falls inside the cell"),
+                            {code_and_character(font, chosen), std::to_string(glyph.width),
+                             std::to_string(glyph.height), strike_list(font)});
         return false;
     }
     placed.code = chosen.code;
@@ -110,9 +112,10 @@ bool place_one(const bitmap_font &font, const placement_options &options, const 
             if (column >= 0 && column < cell_size && row >= 0 && row < cell_size) {
                 placed.rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(1u << column);
             } else if (!options.crop) {
-                error = "the glyph of " + code_and_character(font, chosen) + " has a dot outside the 8x8 cell, at column " +
-                        std::to_string(column) + " row " + std::to_string(row) +
-                        "; --offset moves the glyphs, --crop drops what falls outside";
+                error = format_text(_("the glyph of %s has a dot outside the 8x8 cell, at column %s row %s; --offset "
+                                      "moves the glyphs, --crop drops what falls outside"),
+                                    {code_and_character(font, chosen), std::to_string(column),
+                                     std::to_string(row)});
                 return false;
             }
         }

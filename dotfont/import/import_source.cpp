@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading the import source whole, and inflating it when it is gzip data.
 #include "import/import_source.h"
+#include "text/translation.h"
 
 #include "platform.h"
 #include "source/source_file.h"
@@ -27,7 +28,8 @@ source_status read_all(int fd, std::string &bytes, std::string &error)
     if (got == whole_read::failed)
         error = platform_error_text(errno);
     else if (got == whole_read::too_large)
-        error = "larger than " + std::to_string(import_size_limit >> 20) + " MiB, more than a font of 8x8 dots";
+        error = format_text(_("larger than %s MiB, more than a font of 8x8 dots"),
+                            {std::to_string(import_size_limit >> 20)});
     return got == whole_read::read ? source_status::read
            : got == whole_read::failed ? source_status::unreadable : source_status::refused;
 }
@@ -48,7 +50,7 @@ bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string 
 {
     z_stream stream{};
     if (inflateInit2(&stream, gzip_window_bits) != Z_OK) {
-        error = "zlib cannot start";
+        error = _("zlib cannot start");
         return false;
     }
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
@@ -74,8 +76,10 @@ bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string 
     inflateEnd(&stream);
     if (status == Z_STREAM_END)
         return true;
-    error = status == Z_MEM_ERROR ? "its gzip data inflates to more than " + std::to_string(limit >> 20) + " MiB"
-                                  : "broken gzip data" + (reason ? std::string(": ") + reason : std::string());
+    if (status == Z_MEM_ERROR)
+        error = format_text(_("its gzip data inflates to more than %s MiB"), {std::to_string(limit >> 20)});
+    else
+        error = reason ? format_text(_("broken gzip data: %s"), {reason}) : std::string(_("broken gzip data"));
     return false;
 }
 

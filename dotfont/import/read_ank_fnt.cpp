@@ -3,6 +3,7 @@
 // (ank_fnt_layout.h). The data bytes are what the device gets, so they are
 // the glyph; a quoted row drawn otherwise is warned about.
 #include "import/font_readers.h"
+#include "text/translation.h"
 
 #include "source/font_source.h"
 #include "text/hex_digits.h"
@@ -63,9 +64,10 @@ void check_drawings(const std::array<quoted_row, rows_per_glyph> &rows, std::siz
         std::uint8_t drawn = encode_row(rows[row].text);
         if (drawn != bytes[row])
             font.warnings.push_back({rows[row].line,
-                                     "row " + std::to_string(row) + " of '" + std::string(header) + "' is drawn as " +
-                                         data_byte_text(drawn) + " but its .DATA.B byte is " + data_byte_text(bytes[row]) +
-                                         ": the byte is taken",
+                                     format_text(_("row %s of '%s' is drawn as %s but its .DATA.B byte is %s: the "
+                                                   "byte is taken"),
+                                                 {std::to_string(row), header, data_byte_text(drawn),
+                                                  data_byte_text(bytes[row])}),
                                      "drawing-mismatch"});
     }
 }
@@ -99,17 +101,20 @@ bool read_ank_fnt(std::string_view bytes, bitmap_font &font, std::string &error)
             if (code >= 0 && !add_table_glyph(font, code, data, error))
                 return false;
             if (code < 0)
-                font.warnings.push_back({lines.number, "the glyph's header '" + std::string(header) +
-                                                           "' is not ':' and a hexadecimal code: left out",
+                font.warnings.push_back({lines.number,
+                                         format_text(_("the glyph's header '%s' is not ':' and a hexadecimal code: "
+                                                       "left out"),
+                                                     {header}),
                                          "no-code"});
         } else {
-            error = "line " + std::to_string(lines.number) +
-                    " is neither a quoted row nor a .DATA.B line with eight H'0XX bytes and a header";
+            error = format_text(_("line %s is neither a quoted row nor a .DATA.B line with eight H'0XX bytes and a "
+                                  "header"),
+                                {std::to_string(lines.number)});
             return false;
         }
     }
     if (font.glyphs.empty()) {
-        error = "no .DATA.B line with a glyph code";
+        error = _("no .DATA.B line with a glyph code");
         return false;
     }
     finish_table(font);

@@ -9,6 +9,7 @@
 // rows as dotasm reads them, any other text decoded to UTF-8 first. It
 // ends at a Ctrl-Z.
 #include "import/font_readers.h"
+#include "text/translation.h"
 
 #include "source/drawn_text_encoding.h"
 #include "check/font_checks.h"
@@ -159,11 +160,15 @@ void warn_of_glyphs_after_end(const decoded_text &text, bitmap_font &font)
     if (dropped == 0)
         return;
     long line = 1 + static_cast<long>(std::count(text.utf8.begin(), text.utf8.end(), '\n'));
-    std::string glyphs = dropped == 1 ? "the glyph after it is" : "the " + std::to_string(dropped) + " glyphs after it are";
-    font.warnings.push_back({line,
-                             "the font ends at this Ctrl-Z, as it does for dotasm: " + glyphs +
-                                 " left out; where fonts were joined, delete the Ctrl-Z byte at the end of the first "
-                                 "file, or give import each file as a SOURCE of its own",
+    std::string message =
+        dropped == 1 ? _("the font ends at this Ctrl-Z, as it does for dotasm: the glyph after it is left out; where "
+                         "fonts were joined, delete the Ctrl-Z byte at the end of the first file, or give import each "
+                         "file as a SOURCE of its own")
+                     : format_text(_("the font ends at this Ctrl-Z, as it does for dotasm: the %s glyphs after it "
+                                     "are left out; where fonts were joined, delete the Ctrl-Z byte at the end of the "
+                                     "first file, or give import each file as a SOURCE of its own"),
+                                   {std::to_string(dropped)});
+    font.warnings.push_back({line, std::move(message),
                              "after-ctrl-z"});
 }
 
@@ -186,7 +191,7 @@ bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &err
         return false;
     warn_of_glyphs_after_end(text, font);
     if (font.glyphs.empty()) {
-        error = "no glyph: no header ':' and a hexadecimal code followed by rows";
+        error = _("no glyph: no header ':' and a hexadecimal code followed by rows");
         return false;
     }
     finish_table(font);

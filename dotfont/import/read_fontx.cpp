@@ -3,6 +3,7 @@
 // eight bytes, width, height, code flag), then for the single-byte kind 256
 // glyphs in code order.
 #include "import/font_readers.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -28,20 +29,21 @@ bool probe_fontx(const format_probe &file)
 bool read_fontx(std::string_view bytes, bitmap_font &font, std::string &error)
 {
     if (bytes.size() < header_size || !bytes.starts_with(magic))
-        return fail(error, "not a FONTX2 file (no 17-byte header starting \"FONTX2\")");
+        return fail(error, _("not a FONTX2 file (no 17-byte header starting \"FONTX2\")"));
     int width = static_cast<unsigned char>(bytes[width_at]);
     int height = static_cast<unsigned char>(bytes[height_at]);
     unsigned code_flag = static_cast<unsigned char>(bytes[code_flag_at]);
     if (code_flag != single_byte_codes)
-        return fail(error, "a double-byte FONTX2 font (code flag " + std::to_string(code_flag) +
-                               "), which has no ANK glyphs; its single-byte companion file has them");
+        return fail(error, format_text(_("a double-byte FONTX2 font (code flag %s), which has no ANK glyphs; its "
+                                         "single-byte companion file has them"),
+                                       {std::to_string(code_flag)}));
     if (width == 0 || height == 0)
-        return fail(error, "the FONTX2 header gives glyphs of " + std::to_string(width) + "x" +
-                               std::to_string(height) + " dots");
+        return fail(error, format_text(_("the FONTX2 header gives glyphs of %sx%s dots"),
+                                       {std::to_string(width), std::to_string(height)}));
     std::size_t glyph_size = static_cast<std::size_t>((width + 7) / 8) * height;
     if (bytes.size() - header_size < glyph_count * glyph_size)
-        return fail(error, "the file ends before its 256 glyphs of " + std::to_string(width) + "x" +
-                               std::to_string(height) + " dots");
+        return fail(error, format_text(_("the file ends before its 256 glyphs of %sx%s dots"),
+                                       {std::to_string(width), std::to_string(height)}));
     for (std::uint32_t i = 0; i < glyph_count; i++) {
         auto rows = reinterpret_cast<const unsigned char *>(bytes.data() + header_size + i * glyph_size);
         if (!add_glyph(font, glyph_from_msb_rows(rows, width, height), error) || !add_code(font, i, i, error))

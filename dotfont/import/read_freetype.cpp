@@ -4,6 +4,7 @@
 // chosen by its y_ppem, not by its listed size (a font may list "4x8" for
 // it), and every glyph is rendered as 1-bit rows.
 #include "import/font_readers.h"
+#include "text/translation.h"
 
 #include "source/text_lines.h"
 
@@ -57,8 +58,9 @@ void list_strikes(const FT_Face face, bitmap_font &font)
 {
     for (int i = 0; i < face->num_fixed_sizes; i++) {
         const FT_Bitmap_Size &size = face->available_sizes[i];
-        font.strikes.push_back(std::to_string(size.width) + "x" + std::to_string(size.height) + " (" +
-                               std::to_string(pixels(size.y_ppem)) + " pixels per em)");
+        font.strikes.push_back(format_text(_("%sx%s (%s pixels per em)"),
+                                           {std::to_string(size.width), std::to_string(size.height),
+                                            std::to_string(pixels(size.y_ppem))}));
     }
 }
 
@@ -145,7 +147,7 @@ void read_character_set(FT_Face face, std::string_view bytes, bitmap_font &font)
             font.character_set = std::string(registry) + (encoding ? "-" + std::string(encoding) : "");
     } else if (FT_Get_WinFNT_Header(face, &header) == 0) {
         font.upper_half_is_jis = header.charset == FT_WinFNT_ID_CP932;
-        font.character_set = "Windows character set " + std::to_string(header.charset);
+        font.character_set = format_text(_("Windows character set %s"), {std::to_string(header.charset)});
     }
 }
 
@@ -169,13 +171,13 @@ bool read_strike_glyphs(FT_Face face, bitmap_font &font, std::string &error)
             continue;
         bitmap_glyph glyph;
         if (FT_Load_Glyph(face, index, mono_load_flags) != 0) {
-            error = "FreeType cannot render glyph " + std::to_string(index) + " as a 1-bit bitmap";
+            error = format_text(_("FreeType cannot render glyph %s as a 1-bit bitmap"), {std::to_string(index)});
             return false;
         }
         if (!has_room(font, 1, face->glyph->bitmap.width, face->glyph->bitmap.rows, error))
             return false;
         if (!glyph_from_bitmap(face->glyph, glyph)) {
-            error = "FreeType renders glyph " + std::to_string(index) + " in more than one bit a dot";
+            error = format_text(_("FreeType renders glyph %s in more than one bit a dot"), {std::to_string(index)});
             return false;
         }
         auto glyph_index = static_cast<std::uint32_t>(font.glyphs.size());
@@ -190,17 +192,17 @@ bool read_face(FT_Face face, std::string_view bytes, bitmap_font &font, std::str
 {
     list_strikes(face, font);
     if (face->num_fixed_sizes == 0) {
-        error = "no bitmap strike: an outline font has no dots to import";
+        error = _("no bitmap strike: an outline font has no dots to import");
         return false;
     }
     int strike = choose_strike(face);
     if (FT_Select_Size(face, strike) != 0) {
-        error = "FreeType cannot select the strike " + font.strikes[static_cast<std::size_t>(strike)];
+        error = format_text(_("FreeType cannot select the strike %s"), {font.strikes[static_cast<std::size_t>(strike)]});
         return false;
     }
     font.ascent = pixels(face->size->metrics.ascender);
     if (!choose_charmap(face, bytes, font)) {
-        error = "no character map: no glyph has a code";
+        error = _("no character map: no glyph has a code");
         return false;
     }
     return read_strike_glyphs(face, font, error);
@@ -217,14 +219,14 @@ bool read_freetype(std::string_view bytes, bitmap_font &font, std::string &error
 {
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) {
-        error = "FreeType cannot start";
+        error = _("FreeType cannot start");
         return false;
     }
     FT_Face face;
     bool read = false;
     if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.data()),
                            static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
-        error = "not a font file that FreeType reads (BDF, PCF, FNT, FON, TrueType, OpenType)";
+        error = _("not a font file that FreeType reads (BDF, PCF, FNT, FON, TrueType, OpenType)");
     } else {
         read = read_face(face, bytes, font, error);
         FT_Done_Face(face);

@@ -4,6 +4,7 @@
 // the most significant bit. 64 digits are a glyph 16 dots wide and 16 high
 // (the double-width ones); any other even count is a glyph 8 dots wide.
 #include "import/font_readers.h"
+#include "text/translation.h"
 
 #include "text/hex_digits.h"
 #include "source/text_lines.h"
@@ -87,9 +88,9 @@ bool read_hex(std::string_view bytes, bitmap_font &font, std::string &error)
         std::uint32_t code = 0;
         std::string_view digits;
         if (!parse_line(line, code, digits)) {
-            error = "line " + std::to_string(lines.number) +
-                    " is not a .hex glyph (a code of up to six hexadecimal digits, ':', and an even count of "
-                    "up to 64 hexadecimal digits)";
+            error = format_text(_("line %s is not a .hex glyph (a code of up to six hexadecimal digits, ':', and an "
+                                  "even count of up to 64 hexadecimal digits)"),
+                                {std::to_string(lines.number)});
             return false;
         }
         note_size(digits, font);
@@ -101,7 +102,7 @@ bool read_hex(std::string_view bytes, bitmap_font &font, std::string &error)
             return false;
     }
     if (!any) {
-        error = "no glyph in the .hex file";
+        error = _("no glyph in the .hex file");
         return false;
     }
     for (bitmap_glyph &glyph : font.glyphs)

@@ -2,6 +2,7 @@
 // PSF 1 and 2, the Linux console fonts: a header, the glyphs' packed rows,
 // and optionally a table of the code points each glyph shows.
 #include "import/font_readers.h"
+#include "text/translation.h"
 
 #include "text/utf8.h"
 
@@ -73,7 +74,7 @@ bool read_psf1_table(std::string_view table, bitmap_font &font, std::string &err
         bool in_sequence = false;
         for (;;) {
             if (at + 2 > table.size())
-                return fail(error, "the Unicode table ends inside the entry of glyph " + std::to_string(glyph));
+                return fail(error, format_text(_("the Unicode table ends inside the entry of glyph %s"), {std::to_string(glyph)}));
             std::uint16_t value = static_cast<std::uint16_t>(byte_at(table, at) | byte_at(table, at + 1) << 8);
             at += 2;
             if (value == psf1_glyph_end)
@@ -96,7 +97,7 @@ bool read_psf2_table(std::string_view table, bitmap_font &font, std::string &err
         bool in_sequence = false;
         for (;;) {
             if (at >= table.size())
-                return fail(error, "the Unicode table ends inside the entry of glyph " + std::to_string(glyph));
+                return fail(error, format_text(_("the Unicode table ends inside the entry of glyph %s"), {std::to_string(glyph)}));
             if (byte_at(table, at) == psf2_glyph_end) {
                 at++;
                 break;
@@ -108,8 +109,9 @@ bool read_psf2_table(std::string_view table, bitmap_font &font, std::string &err
             }
             long value = next_utf8(table, at);
             if (value < 0)
-                return fail(error, "the Unicode table has bytes that are not UTF-8 in the entry of glyph " +
-                                       std::to_string(glyph));
+                return fail(error, format_text(_("the Unicode table has bytes that are not UTF-8 in the entry of glyph "
+                                                 "%s"),
+                                               {std::to_string(glyph)}));
             if (!in_sequence && !add_code(font, static_cast<std::uint32_t>(value), glyph, error))
                 return false;
         }
@@ -121,15 +123,15 @@ bool read_psf2_table(std::string_view table, bitmap_font &font, std::string &err
 bool read_psf1(std::string_view bytes, bitmap_font &font, std::string &error)
 {
     if (bytes.size() < psf1_header_size)
-        return fail(error, "the PSF 1 header is cut short");
+        return fail(error, _("the PSF 1 header is cut short"));
     unsigned mode = byte_at(bytes, 2);
     std::size_t height = byte_at(bytes, 3);
     std::size_t count = mode & psf1_mode_512 ? 512 : 256;
     if (height == 0)
-        return fail(error, "the PSF 1 header gives glyphs of 0 rows");
+        return fail(error, _("the PSF 1 header gives glyphs of 0 rows"));
     if (bytes.size() - psf1_header_size < count * height)
-        return fail(error, "the file ends before its " + std::to_string(count) + " glyphs of 8x" +
-                               std::to_string(height) + " dots");
+        return fail(error, format_text(_("the file ends before its %s glyphs of 8x%s dots"),
+                                       {std::to_string(count), std::to_string(height)}));
     if (!read_psf_glyphs(bytes, psf1_header_size, count, height, 8, static_cast<int>(height), font, error))
         return false;
     if (!(mode & psf1_mode_has_table))
@@ -140,20 +142,20 @@ bool read_psf1(std::string_view bytes, bitmap_font &font, std::string &error)
 bool read_psf2(std::string_view bytes, bitmap_font &font, std::string &error)
 {
     if (bytes.size() < psf2_header_size)
-        return fail(error, "the PSF 2 header is cut short");
+        return fail(error, _("the PSF 2 header is cut short"));
     std::uint32_t header_size = le32(bytes, 8), flags = le32(bytes, 12), count = le32(bytes, 16),
                   glyph_size = le32(bytes, 20), height = le32(bytes, 24), width = le32(bytes, 28);
     if (header_size < psf2_header_size || header_size > bytes.size())
-        return fail(error, "the PSF 2 header gives a header size of " + std::to_string(header_size) +
-                               " bytes in a file of " + std::to_string(bytes.size()));
+        return fail(error, format_text(_("the PSF 2 header gives a header size of %s bytes in a file of %s"),
+                                       {std::to_string(header_size), std::to_string(bytes.size())}));
     if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF ||
         glyph_size != (width + 7) / 8 * height)
-        return fail(error, "the PSF 2 header gives glyphs of " + std::to_string(width) + "x" +
-                               std::to_string(height) + " dots in " + std::to_string(glyph_size) + " bytes");
+        return fail(error, format_text(_("the PSF 2 header gives glyphs of %sx%s dots in %s bytes"),
+                                       {std::to_string(width), std::to_string(height), std::to_string(glyph_size)}));
     // Checked before anything is allocated: the glyphs the header claims are in the file.
     if (count == 0 || count > (bytes.size() - header_size) / glyph_size)
-        return fail(error, "the PSF 2 header claims " + std::to_string(count) + " glyphs of " +
-                               std::to_string(glyph_size) + " bytes, more than the file holds");
+        return fail(error, format_text(_("the PSF 2 header claims %s glyphs of %s bytes, more than the file holds"),
+                                       {std::to_string(count), std::to_string(glyph_size)}));
     if (!read_psf_glyphs(bytes, header_size, count, glyph_size, static_cast<int>(width), static_cast<int>(height),
                          font, error))
         return false;
@@ -175,5 +177,5 @@ bool read_psf(std::string_view bytes, bitmap_font &font, std::string &error)
         return read_psf1(bytes, font, error);
     if (bytes.starts_with(psf2_magic))
         return read_psf2(bytes, font, error);
-    return fail(error, "not a PSF file (no PSF 1 or PSF 2 magic number)");
+    return fail(error, _("not a PSF file (no PSF 1 or PSF 2 magic number)"));
 }

@@ -4,6 +4,7 @@
 // significant bit, as the shift registers that fed the screen took them;
 // images made for other displays hold a byte a column, or the other order.
 #include "import/font_readers.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ bool read_raw(std::string_view bytes, bitmap_font &font, std::string &error)
 bool read_raw_laid_out(std::string_view bytes, const byte_layout &layout, bitmap_font &font, std::string &error)
 {
     if (bytes.size() < least_glyphs * glyph_size || bytes.size() % glyph_size != 0) {
-        error = "a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has " +
-                std::to_string(bytes.size()) + " bytes";
+        error = format_text(_("a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has %s bytes"),
+                            {std::to_string(bytes.size())});
         return false;
     }
     std::size_t count = bytes.size() / glyph_size;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A file written beside its destination, then renamed into place.
 #include "output/output_file.h"
+#include "text/translation.h"
 
 #include "byte_io.h"
 #include "console.h"
@@ -56,7 +57,7 @@ bool write_standard_output(output_kind kind, std::string_view bytes, std::string
         return sink_write(out, bytes) || fail(error, errno);
     }
     if (kind == output_kind::binary) {
-        error = "standard output is a terminal, which binary data would garble: redirect it, or name a file with -o";
+        error = _("standard output is a terminal, which binary data would garble: redirect it, or name a file with -o");
         return false;
     }
     console_converter terminal;
@@ -88,7 +89,7 @@ bool replace_whole(const std::string &path, std::string_view bytes, std::string 
 bool write_whole_file(const output_file &output, std::string_view bytes, std::string &error)
 {
     if (is_an_input(output)) {
-        error = "the same file as the input: writing it would destroy the input, so nothing is written";
+        error = _("the same file as the input: writing it would destroy the input, so nothing is written");
         return false;
     }
     if (output.path == "-")

@@ -3,6 +3,7 @@
 // error in libpng returns here through longjmp, so the functions that call
 // it hold nothing that needs destroying.
 #include "picture/png_writer.h"
+#include "text/translation.h"
 
 #include <csetjmp>
 #include <png.h>
@@ -82,7 +83,7 @@ bool png_begin(png_encoder &encoder, std::uint32_t width, std::uint32_t height,
     if (encoder.png)
         encoder.info = png_create_info_struct(png_of(encoder));
     if (!encoder.info) {
-        encoder.error = "libpng could not start";
+        encoder.error = _("libpng could not start");
         return false;
     }
     png_color colours[PNG_MAX_PALETTE_LENGTH];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Decoding a drawn font's text: UTF-16 whole, an 8-bit file line by line.
 #include "source/drawn_text_encoding.h"
+#include "text/translation.h"
 
 #include "text/hex_digits.h"
 #include "platform.h"
@@ -43,11 +44,10 @@ bool utf16_as_utf8(std::string_view bytes, utf16_order order, std::string &utf8,
     if (platform_utf8_of(marked, platform_encoding::utf16, utf8, bad_at))
         return true;
     if (bad_at == std::string_view::npos)
-        error = "the system cannot convert from UTF-16";
+        error = _("the system cannot convert from UTF-16");
     else
-        error = std::string("the text is not UTF-16") +
-                (order == utf16_order::little_endian ? "LE" : "BE") + " (byte " +
-                std::to_string(bad_at - added + 1) + " is not part of a character)";
+        error = format_text(_("the text is not UTF-16%s (byte %s is not part of a character)"),
+                            {order == utf16_order::little_endian ? "LE" : "BE", std::to_string(bad_at - added + 1)});
     return false;
 }
 
@@ -64,8 +64,8 @@ std::string shift_jis_failure(std::string_view text, std::size_t bad_at)
     line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
     auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(line_start), '\n');
     std::string byte = hex_code(static_cast<unsigned char>(text[bad_at]));
-    return "line " + std::to_string(line) + " is neither UTF-8 nor CP932 (its byte " +
-           std::to_string(bad_at - line_start + 1) + ", " + byte + ", is a character of neither)";
+    return format_text(_("line %s is neither UTF-8 nor CP932 (its byte %s, %s, is a character of neither)"),
+                       {std::to_string(line), std::to_string(bad_at - line_start + 1), byte});
 }
 
 // The lines text[from, to) appended as UTF-8: as they are when they are
@@ -84,7 +84,7 @@ bool append_shift_jis(std::string_view text, std::size_t from, std::size_t to, b
         utf8 += converted;
         return true;
     }
-    error = bad_at == std::string_view::npos ? "the system cannot convert from CP932"
+    error = bad_at == std::string_view::npos ? std::string(_("the system cannot convert from CP932"))
                                              : shift_jis_failure(text, from + bad_at);
     return false;
 }
