@@ -9,6 +9,7 @@
 #include "commands/subcommands.h"
 #include "output/text_output.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view check_help =
+constexpr const char *check_help = N_(
     "Usage: dotfont check [options] FONT...\n"
     "Report what dotasm will silently get wrong in each font source FONT (\"-\" for\n"
     "standard input): lost dots, cells that are no dot, rows too short or drawn on\n"
@@ -44,7 +45,7 @@ constexpr std::string_view check_help =
     "missing-code, row-remark, after-ctrl-z, nul-byte, lone-cr.\n"
     "\n"
     "Exit status: 0 when nothing was reported, 1 when something was, 2 for a usage\n"
-    "error or a file that cannot be read.\n";
+    "error or a file that cannot be read.\n");
 
 constexpr std::array<option_rule, 4> check_options = {{
     {"", 'W', true},
@@ -110,10 +111,12 @@ struct file_counts {
 void print_summary(text_output &err, const std::string &path, const file_counts &counts)
 {
     text_write_name(err, path);
-    std::string line = ": " + counted(counts.glyphs, "glyph");
+    std::string line = ": " + format_count("%s glyph", "%s glyphs", counts.glyphs);
+    // TRANSLATORS: between the counts of the summary line, "158 glyphs, 2 warnings".
+    const char *separator = _(", ");
     if (counts.errors > 0)
-        line += ", " + counted(counts.errors, "error");
-    text_write(err, line + ", " + counted(counts.warnings, "warning") + "\n");
+        line += separator + format_count("%s error", "%s errors", counts.errors);
+    text_write(err, line + separator + format_count("%s warning", "%s warnings", counts.warnings) + "\n");
 }
 
 // Shows and counts what the checker has ready.
@@ -211,13 +214,13 @@ std::string take_argument(check_settings &settings, const option_rule *option, s
         if (value == "error" || value == "no-error")
             settings.werror = value == "error";
         else if (!set_warning(settings, value))
-            return "no diagnostics are named '" + std::string(value) + "'";
+            return format_text(_("no diagnostics are named '%s'"), {value});
     } else if (option->long_name == "werror") {
         settings.werror = true;
     } else if (option->long_name == "quiet") {
         settings.quiet = true;
     } else if (value != "text" && value != "json") { // --format
-        return "--format is text or json, not '" + std::string(value) + "'";
+        return format_text(_("--format is text or json, not '%s'"), {value});
     } else {
         settings.json = value == "json";
     }
@@ -233,7 +236,7 @@ std::optional<int> parse(int argc, char **argv, check_settings &settings)
         }))
         return status;
     if (settings.fonts.empty())
-        return usage_error(check_syntax.subcommand, "no font source given");
+        return usage_error(check_syntax.subcommand, _("no font source given"));
     return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 #include "commands/exit_status.h"
 #include "output/messages.h"
 #include "output/text_output.h"
+#include "text/shift_jis.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -64,14 +66,14 @@ parsed_arg long_option(option_reader &reader, std::span<const option_rule> rules
     std::string_view name = body.substr(0, equals);
     const option_rule *rule = find_long(rules, name);
     if (!rule)
-        return failure("unknown option '--" + std::string(name) + "'");
+        return failure(format_text(_("unknown option '--%s'"), {name}));
     parsed_arg arg{arg_kind::option, rule, {}, {}};
     if (equals != std::string_view::npos) {
         if (!rule->takes_value)
-            return failure("option '--" + std::string(name) + "' takes no value");
+            return failure(format_text(_("option '--%s' takes no value"), {name}));
         arg.value = body.substr(equals + 1);
     } else if (rule->takes_value && !take_next_value(reader, arg)) {
-        return failure("option '--" + std::string(name) + "' needs a value");
+        return failure(format_text(_("option '--%s' needs a value"), {name}));
     }
     return arg;
 }
@@ -82,7 +84,7 @@ parsed_arg short_option(option_reader &reader, std::span<const option_rule> rule
     reader.grouped.remove_prefix(1);
     const option_rule *rule = find_short(rules, name);
     if (!rule)
-        return failure(std::string("unknown option '-") + name + "'");
+        return failure(format_text(_("unknown option '-%s'"), {std::string_view(&name, 1)}));
     parsed_arg arg{arg_kind::option, rule, {}, {}};
     if (!rule->takes_value)
         return arg;
@@ -90,7 +92,7 @@ parsed_arg short_option(option_reader &reader, std::span<const option_rule> rule
         arg.value = reader.grouped;
         reader.grouped = {};
     } else if (!take_next_value(reader, arg)) {
-        return failure(std::string("option '-") + name + "' needs a value");
+        return failure(format_text(_("option '-%s' needs a value"), {std::string_view(&name, 1)}));
     }
     return arg;
 }
@@ -125,7 +127,7 @@ std::optional<int> read_command_line(int argc, char **argv, const command_syntax
         if (arg.kind == arg_kind::error)
             return usage_error(syntax.subcommand, arg.error);
         if (arg.option == &help_rule)
-            return print_help(syntax.help);
+            return print_help(format_text(_(syntax.help), {full_width_at, full_width_space}));
         if (std::string error = take(arg.option, arg.value); !error.empty())
             return usage_error(syntax.subcommand, error);
     }

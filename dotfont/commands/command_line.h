@@ -21,7 +21,10 @@ struct option_rule {
 
 struct command_syntax {
     std::string_view subcommand;          // "check", as its usage errors name it
-    std::string_view help;                // what --help prints
+    // What --help prints, marked N_() and translated when printed; "%1$s"
+    // in it stands for '＠' and "%2$s" for '　', which a catalogue in
+    // UTF-8 cannot hold as the program's Shift-JIS.
+    const char *help;
     std::span<const option_rule> options; // --help is every subcommand's
 };
 

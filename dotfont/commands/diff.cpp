@@ -12,6 +12,7 @@
 #include "output/text_output.h"
 #include "output/messages.h"
 #include "text/hex_digits.h"
+#include "text/translation.h"
 
 #include <array>
 #include <optional>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view diff_help =
+constexpr const char *diff_help = N_(
     "Usage: dotfont diff [--style=STYLE] A B\n"
     "Compares the glyphs of two fonts, each a font source or any font that import\n"
     "reads, code by code: each code whose glyphs differ is drawn with A's glyph\n"
@@ -29,7 +30,7 @@ constexpr std::string_view diff_help =
     "  --style=STYLE  ascii (the default), blocks or wide, as show draws them\n"
     "  --help         show this help and exit\n"
     "\n"
-    "Exit status: 0 the same glyphs, 1 different glyphs, 2 trouble.\n";
+    "Exit status: 0 the same glyphs, 1 different glyphs, 2 trouble.\n");
 
 constexpr std::array<option_rule, 1> diff_option_rules = {{{"style", 0, true}}};
 
@@ -53,7 +54,7 @@ bool read_glyphs_by_code(const std::string &path, glyph_by_code &glyphs)
     every_code.crop = true;
     placed_font placed;
     if (!format || !read_font_as(*format, bytes, font, error) || !place_glyphs(font, every_code, placed, error)) {
-        file_error(path, format ? error : "not a font that dotfont reads");
+        file_error(path, format ? error : _("not a font that dotfont reads"));
         return false;
     }
     for (const drawn_glyph &glyph : placed.glyphs)
@@ -96,7 +97,8 @@ void name_lone_codes(text_output &out, std::string_view font, const std::vector<
 {
     if (codes.empty())
         return;
-    text_write(out, "only in ");
+    // TRANSLATORS: before the name of a font, "only in old.txt: 0x41".
+    text_write(out, _("only in "));
     text_write_name(out, font);
     text_write(out, ": " + code_ranges(codes) + "\n");
 }
@@ -111,12 +113,12 @@ int run_diff(int argc, char **argv)
             if (!option)
                 fonts.emplace_back(value);
             else if (!parse_glyph_style(value, style)) // --style
-                return "no style is named '" + std::string(value) + "': blocks, wide or ascii";
+                return format_text(_("no style is named '%s': blocks, wide or ascii"), {value});
             return std::string();
         }))
         return *status;
     if (fonts.size() != 2)
-        return usage_error(diff_syntax.subcommand, "two fonts are compared: dotfont diff A B");
+        return usage_error(diff_syntax.subcommand, _("two fonts are compared: dotfont diff A B"));
     glyph_by_code a, b;
     if (!read_glyphs_by_code(fonts[0], a) || !read_glyphs_by_code(fonts[1], b))
         return exit_trouble;

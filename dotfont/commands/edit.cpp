@@ -10,6 +10,7 @@
 #include "edit/font_document.h"
 #include "commands/command_line.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <array>
 #include <charconv>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr std::string_view edit_help =
+constexpr const char *edit_help = N_(
     "Usage: dotfont edit [options] FONT\n"
     "Draw the font source FONT in the browser: the glyphs as a sheet, the chosen one\n"
     "as a large grid to click, drag or type on, dotfont check's diagnostics for the\n"
@@ -41,7 +42,7 @@ constexpr std::string_view edit_help =
     "      --help         show this help and exit\n"
     "\n"
     "Exit status: 0 when the editor ends, 2 for a usage error or a FONT or SOURCE\n"
-    "that cannot be read.\n";
+    "that cannot be read.\n");
 
 constexpr std::array<option_rule, 3> edit_options = {{
     {"from", 0, true},
@@ -89,7 +90,7 @@ std::string take_argument(edit_settings &settings, const option_rule *option, st
         settings.from = std::string(value);
     } else if (option->long_name == "port") {
         if (!parse_port(value, settings.port))
-            return "--port takes a port from 1 to 65535, not '" + std::string(value) + "'";
+            return format_text(_("--port takes a port from 1 to 65535, not '%s'"), {value});
     } else { // --no-open
         settings.open_browser = false;
     }
@@ -105,9 +106,9 @@ std::optional<int> parse(int argc, char **argv, edit_settings &settings)
         }))
         return status;
     if (fonts != 1)
-        return usage_error(edit_syntax.subcommand, fonts == 0 ? "no font source given" : "one font source at a time");
+        return usage_error(edit_syntax.subcommand, fonts == 0 ? _("no font source given") : _("one font source at a time"));
     if (settings.font == "-")
-        return usage_error(edit_syntax.subcommand, "the editor saves to a file: standard input cannot be edited");
+        return usage_error(edit_syntax.subcommand, _("the editor saves to a file: standard input cannot be edited"));
     return std::nullopt;
 }
 
@@ -121,7 +122,7 @@ int new_font(const edit_settings &settings, std::string &bytes)
 #ifdef DOTFONT_IMPORT
     return import_drawn_font(*settings.from, bytes);
 #else
-    return usage_error(edit_syntax.subcommand, "--from needs import, which this dotfont is built without");
+    return usage_error(edit_syntax.subcommand, _("--from needs import, which this dotfont is built without"));
 #endif
 }
 
@@ -139,12 +140,12 @@ int run_edit(int argc, char **argv)
         return exit_trouble;
     }
     if (exists && settings.from)
-        return usage_error(edit_syntax.subcommand, "'" + settings.font + "' exists: --from starts a new font only");
+        return usage_error(edit_syntax.subcommand, format_text(_("'%s' exists: --from starts a new font only"), {settings.font}));
     if (!exists && new_font(settings, bytes) == exit_trouble)
         return exit_trouble;
     edit_server server;
     if (!random_token(server.token)) {
-        file_error("random source", "the system gives no random bytes for the token");
+        file_error(_("random source"), _("the system gives no random bytes for the token"));
         return exit_trouble;
     }
     start_session(server.session, settings.font, std::move(bytes), exists);

@@ -3,8 +3,9 @@
 #include "commands/subcommands.h"
 
 #include "output/messages.h"
+#include "text/translation.h"
 
 int run_edit(int, char **)
 {
-    return usage_error({}, "this dotfont is built without edit, which needs cpp-httplib and nlohmann-json");
+    return usage_error({}, _("this dotfont is built without edit, which needs cpp-httplib and nlohmann-json"));
 }

@@ -14,6 +14,7 @@
 #include "text/code_list.h"
 #include "text/number_parsing.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr std::string_view export_help =
+constexpr const char *export_help = N_(
     "Usage: dotfont export [options] -f FORMAT FONT\n"
     "Writes the glyphs that dotasm writes for the font source FONT (\"-\" for standard\n"
     "input) in FORMAT, to standard output or FILE. Each code keeps its first glyph.\n"
@@ -53,7 +54,7 @@ constexpr std::string_view export_help =
     "      --help           show this help and exit\n"
     "\n"
     "Exit status: 0 written, 1 written with warnings (a glyph without a code, a\n"
-    "second glyph for a code, a code the format cannot hold), 2 nothing written.\n";
+    "second glyph for a code, a code the format cannot hold), 2 nothing written.\n");
 
 constexpr std::array<option_rule, 9> export_option_rules = {{{"format", 'f', true},
                                                               {"output", 'o', true},
@@ -125,17 +126,17 @@ std::string take_option(std::string_view name, std::string_view value, export_op
     if (name == "output")
         options.output = value;
     else if (name == "format" && !(options.format = export_format_named(value)))
-        return "unknown format '" + std::string(value) + "' (one of " + std::string(export_format_names) + ")";
+        return format_text(_("unknown format '%s' (one of %s)"), {value, export_format_names});
     else if (name == "name" && !is_identifier(value))
-        return "--name takes a C identifier, as ank_font";
+        return _("--name takes a C identifier, as ank_font");
     else if (name == "name")
         settings.name = value, options.name_given = true;
     else if (name == "section")
         settings.section = value;
     else if (name == "range" && !parse_range(value, settings))
-        return "--range takes two hexadecimal codes, as 20-DF";
+        return _("--range takes two hexadecimal codes, as 20-DF");
     else if (name == "fill" && !parse_fill(value, settings))
-        return "--fill takes a byte in two hexadecimal digits, as 00 or FF";
+        return _("--fill takes a byte in two hexadecimal digits, as 00 or FF");
     else if (is_layout_option(name))
         return take_layout_option(name, value, settings.layout);
     return {};
@@ -155,11 +156,11 @@ std::optional<int> parse_options(int argc, char **argv, export_options &options)
         return status;
     std::string_view subcommand = export_syntax.subcommand;
     if (fonts != 1)
-        return usage_error(subcommand, fonts == 0 ? "no font source given" : "one font source only");
+        return usage_error(subcommand, fonts == 0 ? _("no font source given") : _("one font source only"));
     if (!options.format)
-        return usage_error(subcommand, "no format given: -f c, bin, gas, bdf, psf or hex");
+        return usage_error(subcommand, _("no format given: -f c, bin, gas, bdf, psf or hex"));
     if (options.layout_given && !takes_byte_layout(*options.format))
-        return usage_error(subcommand, "--range, --fill, --bit-order, --layout and --invert are for c, bin and gas");
+        return usage_error(subcommand, _("--range, --fill, --bit-order, --layout and --invert are for c, bin and gas"));
     options.settings.format = *options.format;
     options.settings.source = options.font == "-" ? "standard input" : options.font;
     if (!options.name_given)
@@ -181,12 +182,12 @@ std::vector<drawn_glyph> glyphs_by_code(const font_model &model, const std::stri
     std::vector<drawn_glyph> glyphs;
     for (const font_glyph &glyph : model.glyphs) {
         if (glyph.code < 0 || glyph.code > 0xFF) {
-            warn(err, font, glyph.line[0], "the header has no code: this glyph is not exported");
+            warn(err, font, glyph.line[0], _("the header has no code: this glyph is not exported"));
             warned = true;
         } else if (long first = line_of[static_cast<std::size_t>(glyph.code)]; first > 0) {
             warn(err, font, glyph.line[0],
-                 "a second glyph for " + code_ranges({glyph.code}) + ": the one at line " + std::to_string(first) +
-                     " is exported");
+                 format_text(_("a second glyph for %s: the one at line %s is exported"),
+                             {code_ranges({glyph.code}), std::to_string(first)}));
             warned = true;
         } else {
             line_of[static_cast<std::size_t>(glyph.code)] = glyph.line[0];
@@ -215,14 +216,14 @@ int run_export(int argc, char **argv)
     bool warned = false;
     std::vector<drawn_glyph> glyphs = glyphs_by_code(model, options.font, err, warned);
     if (glyphs.empty() && takes_byte_layout(options.settings.format) && options.settings.first < 0) {
-        warn(err, options.font, 0, "no glyph with a code: there is no table to write (--range gives one)");
+        warn(err, options.font, 0, _("no glyph with a code: there is no table to write (--range gives one)"));
         text_close(err);
         return exit_trouble;
     }
     std::vector<int> unmapped;
     std::string bytes = export_font(glyphs, options.settings, unmapped);
     if (!unmapped.empty()) {
-        warn(err, options.font, 0, "no Unicode code point for " + code_ranges(unmapped) + ": left out");
+        warn(err, options.font, 0, format_text(_("no Unicode code point for %s: left out"), {code_ranges(unmapped)}));
         warned = true;
     }
     text_close(err);

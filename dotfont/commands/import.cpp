@@ -15,6 +15,7 @@
 #include "commands/command_line.h"
 #include "output/text_output.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <array>
 #include <optional>
@@ -22,10 +23,11 @@
 
 namespace {
 
-constexpr std::string_view import_help =
+// xgettext:no-c-format
+constexpr const char *import_help = N_(
     "Usage: dotfont import [options] SOURCE...\n"
     "Writes a font source for dotasm (Shift-JIS, CR LF, ':' and the code, eight rows\n"
-    "of '\x81\x97' and '\x81\x40') from an existing font, to standard output or FILE.\n"
+    "of '%1$s' and '%2$s') from an existing font, to standard output or FILE.\n"
     "From several SOURCEs, each code comes from the first that has it, and a note\n"
     "names the codes each gave; the options apply to every SOURCE.\n"
     "\n"
@@ -64,7 +66,7 @@ constexpr std::string_view import_help =
     "as JIS X 0201. ANK8H.FNT and drawn fonts keep their glyphs in their order\n"
     "unless --codes or --all is given.\n"
     "Exit status: 0 written, 1 written with warnings, 2 nothing written (usage\n"
-    "error, unreadable or broken SOURCE, a glyph that does not fit).\n";
+    "error, unreadable or broken SOURCE, a glyph that does not fit).\n");
 
 struct import_options {
     std::vector<std::string> sources;
@@ -110,22 +112,22 @@ std::string take_option(std::string_view name, std::string_view value, import_op
     if (name == "output")
         options.output = value;
     else if (name == "format" && !(options.format = format_named(value)))
-        return "unknown format '" + std::string(value) + "' (one of " + format_names() + ")";
+        return format_text(_("unknown format '%s' (one of %s)"), {value, format_names()});
     else if (name == "codes" && !parse_code_list(value, placement.codes))
-        return "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF";
+        return _("--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF");
     else if (name == "all")
         parse_code_list("00-FF", placement.codes);
     else if (name == "kana" && value != "half" && value != "full")
-        return "--kana is half or full";
+        return _("--kana is half or full");
     else if (name == "kana")
         placement.kana = value == "full" ? kana_form::full_width : kana_form::half_width;
     else if (name == "missing" && value != "blank" && value != "skip")
-        return "--missing is blank or skip";
+        return _("--missing is blank or skip");
     else if (name == "missing")
         placement.skip_missing = value == "skip";
     else if (name == "offset" && !parse_offset(value, placement.offset_x, placement.offset_y))
-        return "--offset takes X,Y in dots from -" + std::to_string(largest_offset) + " to " +
-               std::to_string(largest_offset) + ", as 0,1, not '" + std::string(value) + "'";
+        return format_text(_("--offset takes X,Y in dots from -%s to %s, as 0,1, not '%s'"),
+                           {std::to_string(largest_offset), std::to_string(largest_offset), value});
     else if (name == "crop")
         placement.crop = true;
     else if (is_layout_option(name))
@@ -144,9 +146,9 @@ std::optional<int> parse_options(int argc, char **argv, import_options &options)
         }))
         return status;
     if (options.sources.empty())
-        return usage_error(import_syntax.subcommand, "no SOURCE given");
+        return usage_error(import_syntax.subcommand, _("no SOURCE given"));
     if (options.raw_layout_given && options.format != font_format::raw)
-        return usage_error(import_syntax.subcommand, "--bit-order, --layout and --invert are for --format=raw");
+        return usage_error(import_syntax.subcommand, _("--bit-order, --layout and --invert are for --format=raw"));
     return std::nullopt;
 }
 
@@ -171,7 +173,7 @@ struct imported_font {
 // "; WHY", for the text of a missing code or a note; empty without a reason.
 std::string reason(const std::string &why)
 {
-    return why.empty() ? why : "; " + why;
+    return why.empty() ? why : format_text(_("; %s"), {why});
 }
 
 // The readers' warnings, the missing codes and, from several sources, the
@@ -189,14 +191,15 @@ bool report_warnings(const import_options &options, const std::vector<imported_f
     }
     if (!placed.missing.empty())
         write_message(err, {fonts.front().source}, message_severity::warning,
-                      "no glyph for " + code_ranges(placed.missing) + (fonts.size() > 1 ? " in any SOURCE" : "") +
-                          ": " + (options.placement.skip_missing ? "left out" : "written blank") +
+                      format_text(fonts.size() > 1 ? _("no glyph for %s in any SOURCE: %s") : _("no glyph for %s: %s"),
+                                  {code_ranges(placed.missing),
+                                   options.placement.skip_missing ? _("left out") : _("written blank")}) +
                           reason(placed.why_missing),
                       "missing-glyph");
     for (std::size_t i = 0; fonts.size() > 1 && i < fonts.size(); i++) {
         const std::vector<int> &given = fonts[i].given;
         write_message(err, {fonts[i].source}, message_severity::note,
-                      (given.empty() ? std::string("gave no glyph") : "gave " + code_ranges(given)) +
+                      (given.empty() ? std::string(_("gave no glyph")) : format_text(_("gave %s"), {code_ranges(given)})) +
                           reason(fonts[i].placed.why_missing));
     }
     text_close(err);
@@ -218,8 +221,8 @@ std::optional<int> import_font(const import_options &options, const placement_op
     }
     std::optional<font_format> format = options.format ? options.format : detect_format(bytes);
     if (!format)
-        return source_error(source, "not a font format that import knows from its content "
-                                    "(--format=raw reads an 8x8 ROM dump)");
+        return source_error(source, _("not a font format that import knows from its content (--format=raw reads an 8x8 "
+                                      "ROM dump)"));
     imported.font.wanted = codes_looked_up(placement);
     bool read = *format == font_format::raw ? read_raw_laid_out(bytes, options.raw_layout, imported.font, error)
                                             : read_font_as(*format, bytes, imported.font, error);

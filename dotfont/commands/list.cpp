@@ -7,6 +7,7 @@
 #include "commands/subcommands.h"
 #include "output/text_output.h"
 #include "output/messages.h"
+#include "text/translation.h"
 #include "output/visible_text.h"
 #include "text/hex_digits.h"
 
@@ -15,14 +16,14 @@
 
 namespace {
 
-constexpr std::string_view list_help =
+constexpr const char *list_help = N_(
     "Usage: dotfont list FONT\n"
     "List the glyphs that dotasm writes for the font source FONT (\"-\" for\n"
     "standard input), in the order of ANK8H.FNT, one a line: the position from 0,\n"
     "the header line as read and the eight row bytes in hexadecimal, top row first.\n"
     "A control byte in a header is shown as its value in hexadecimal: <1b>.\n"
     "\n"
-    "  --help  show this help and exit\n";
+    "  --help  show this help and exit\n");
 
 constexpr command_syntax list_syntax = {"list", list_help, {}};
 
@@ -71,6 +72,6 @@ int run_list(int argc, char **argv)
         }))
         return *status;
     if (fonts != 1)
-        return usage_error(list_syntax.subcommand, fonts == 0 ? "no font source given" : "one font source only");
+        return usage_error(list_syntax.subcommand, fonts == 0 ? _("no font source given") : _("one font source only"));
     return list_font(font);
 }

@@ -72,11 +72,11 @@ int run_subcommand(std::string_view name, int argc, char **argv)
         if (known.name != name)
             continue;
         if (!known.run)
-            return usage_error({}, "this dotfont is built without " + std::string(name) +
-                                       ", which needs FreeType and zlib");
+            return usage_error({}, format_text(_("this dotfont is built without %s, which needs FreeType and zlib"),
+                                               {name}));
         return known.run(argc, argv);
     }
-    return usage_error({}, "'" + std::string(name) + "' is not a subcommand");
+    return usage_error({}, format_text(_("'%s' is not a subcommand"), {name}));
 }
 
 // dotfont help [SUBCOMMAND]
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     argc = static_cast<int>(words.size());
     argv = utf8_argv.data();
     if (argc < 2)
-        return usage_error({}, "a subcommand is needed: dotfont SUBCOMMAND [options] FILE...");
+        return usage_error({}, _("a subcommand is needed: dotfont SUBCOMMAND [options] FILE..."));
     std::string_view first = argv[1];
     if (first == "--help" || first == "help")
         return run_help(argc - 1, argv + 1);

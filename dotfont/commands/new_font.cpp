@@ -10,6 +10,7 @@
 #include "commands/exit_status.h"
 #include "commands/command_line.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include "platform.h"
 
@@ -20,14 +21,15 @@
 
 namespace {
 
-constexpr std::string_view new_help =
+// xgettext:no-c-format
+constexpr const char *new_help = N_(
     "Usage: dotfont new [--codes=LIST] FONT\n"
-    "Writes FONT, a font source to draw in: a header and eight rows of '\x81\x40' for\n"
+    "Writes FONT, a font source to draw in: a header and eight rows of '%2$s' for\n"
     "each code, in Shift-JIS with CR LF, as the bundled sample font is laid out. An\n"
     "existing FONT is left as it is.\n"
     "\n"
     "  --codes=LIST  the codes, as 20-7E,A1-DF (the default, the ANK set)\n"
-    "  --help        show this help and exit\n";
+    "  --help        show this help and exit\n");
 
 constexpr std::array<option_rule, 1> new_option_rules = {{{"codes", 0, true}}};
 
@@ -43,22 +45,22 @@ int run_new(int argc, char **argv)
     if (std::optional<int> status = read_command_line(argc, argv, new_syntax, [&](auto option, auto value) {
             if (option) // --codes
                 return std::string(parse_code_list(value, codes) ? ""
-                                                                  : "--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF");
+                                                                  : _("--codes takes hexadecimal codes and ranges, as 20-7E,A1-DF"));
             font = value;
             fonts++;
             return std::string();
         }))
         return *status;
     if (fonts != 1)
-        return usage_error(new_syntax.subcommand, fonts == 0 ? "no FONT given" : "one FONT only");
+        return usage_error(new_syntax.subcommand, fonts == 0 ? _("no FONT given") : _("one FONT only"));
     if (font == "-") {
-        file_error(font, "a new font is a file: give its name");
+        file_error(font, _("a new font is a file: give its name"));
         return exit_trouble;
     }
     if (int existing = platform_open_font_source(font.c_str()); existing >= 0 || errno != ENOENT) {
         if (existing >= 0)
             platform_close(existing);
-        file_error(font, "exists already: nothing written");
+        file_error(font, _("exists already: nothing written"));
         return exit_trouble;
     }
     std::string error;

@@ -15,6 +15,8 @@
 #include "commands/subcommands.h"
 #include "output/text_output.h"
 #include "output/messages.h"
+#include "text/shift_jis.h"
+#include "text/translation.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr std::string_view sheet_help =
+constexpr const char *sheet_help = N_(
     "Usage: dotfont sheet [options] FONT -o FILE.png\n"
     "Draw the glyphs that dotasm writes for the font source FONT (\"-\" for standard\n"
     "input) as a PNG glyph sheet: sixteen glyphs a row in the order of ANK8H.FNT,\n"
@@ -45,7 +47,7 @@ constexpr std::string_view sheet_help =
     "\n"
     "Exit status: 0 when the sheet was written, 1 when it was written with a warning\n"
     "(a font without glyphs, a character of TEXT without a glyph), 2 for a usage\n"
-    "error or a file that cannot be read or written.\n";
+    "error or a file that cannot be read or written.\n");
 
 constexpr std::array<option_rule, 3> sheet_options = {{
     {"output", 'o', true},
@@ -84,10 +86,10 @@ std::string take_option(sheet_settings &settings, const option_rule &option, std
         settings.output_given = true;
     } else if (option.long_name == "scale") {
         if (!parse_number(value, 1, largest_scale, settings.scale))
-            return "--scale takes a whole number of pixels a dot from 1 to " + std::to_string(largest_scale) +
-                   ", not '" + std::string(value) + "'";
+            return format_text(_("--scale takes a whole number of pixels a dot from 1 to %s, not '%s'"),
+                               {std::to_string(largest_scale), value});
     } else if (!platform_text_as_utf8(value, settings.text)) { // --text
-        return "the text is not valid in the locale's character set";
+        return _("the text is not valid in the locale's character set");
     }
     return {};
 }
@@ -105,9 +107,9 @@ std::optional<int> parse(int argc, char **argv, sheet_settings &settings)
         }))
         return status;
     if (fonts != 1)
-        return usage_error(sheet_syntax.subcommand, fonts == 0 ? "no font source given" : "one font source only");
+        return usage_error(sheet_syntax.subcommand, fonts == 0 ? _("no font source given") : _("one font source only"));
     if (!settings.output_given)
-        return usage_error(sheet_syntax.subcommand, "no output file given: -o FILE.png");
+        return usage_error(sheet_syntax.subcommand, _("no output file given: -o FILE.png"));
     return std::nullopt;
 }
 
@@ -213,10 +215,15 @@ std::string too_tall(const sheet_settings &settings, const sheet_geometry &geome
                      std::size_t text_characters)
 {
     int fitting = largest_fitting_scale(settings.scale, glyphs, text_characters);
-    std::string reason = "the sheet would be " + std::to_string(geometry.height) + " pixels tall at --scale=" +
-                         std::to_string(settings.scale) + ", more than a PNG can be (" +
-                         std::to_string(png_largest_side) + ")";
-    return reason + (fitting > 0 ? ": --scale=" + std::to_string(fitting) + " fits" : ", even at --scale=1");
+    std::string height = std::to_string(geometry.height), scale = std::to_string(settings.scale),
+                largest = std::to_string(png_largest_side);
+    if (fitting > 0)
+        return format_text(_("the sheet would be %s pixels tall at --scale=%s, more than a PNG can be (%s): "
+                             "--scale=%s fits"),
+                           {height, scale, largest, std::to_string(fitting)});
+    return format_text(_("the sheet would be %s pixels tall at --scale=%s, more than a PNG can be (%s), even at "
+                         "--scale=1"),
+                       {height, scale, largest});
 }
 
 // What running out of memory while the sheet is made says: a PNG's memory
@@ -262,14 +269,16 @@ int make_sheet(const sheet_settings &settings, const sheet_font &font, text_outp
         note_dropped(err, settings.font, dropped);
     if (!font.not_shift_jis.empty())
         note(err, settings.font,
-             std::string(font.not_shift_jis) +
-                 ", not Shift-JIS: dotasm finds no '\x81\x97' in it, so every glyph is blank; dotfont check tells "
-                 "how to convert it");
+             format_text(_("%s, not Shift-JIS: dotasm finds no '%s' in it, so every glyph is blank; dotfont check "
+                           "tells how to convert it"),
+                         {font.not_shift_jis, full_width_at}));
     if (!framed.empty())
-        note(err, settings.font, counted(static_cast<long>(framed.size()), "glyph") + (framed.size() == 1 ? " is" : " are") +
-                                     " framed for what dotfont check reports: it tells why");
+        note(err, settings.font,
+             format_count("%s glyph is framed for what dotfont check reports: it tells why",
+                          "%s glyphs are framed for what dotfont check reports: it tells why",
+                          static_cast<long>(framed.size())));
     if (font.glyphs.empty()) {
-        warn(err, settings.font, "no glyphs: dotasm writes none, and the sheet says so");
+        warn(err, settings.font, _("no glyphs: dotasm writes none, and the sheet says so"));
         status = exit_reported;
     }
     return status;

@@ -13,6 +13,7 @@
 #include "picture/terminal_glyphs.h"
 #include "output/text_output.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <array>
 #include <climits>
@@ -24,7 +25,8 @@
 namespace {
 
 // Shift-JIS, as every text of dotfont: '＠' and '　' are 81 97 and 81 40.
-constexpr std::string_view show_help =
+// xgettext:no-c-format
+constexpr const char *show_help = N_(
     "Usage: dotfont show [options] FONT [CODE...]\n"
     "Draw the glyphs that dotasm writes for the font source FONT (\"-\" for standard\n"
     "input) in the order of ANK8H.FNT, each under its header line, as many to a line\n"
@@ -33,7 +35,7 @@ constexpr std::string_view show_help =
     "\n"
     "  --style=STYLE  blocks: half blocks, two rows of dots a line (the default on a\n"
     "                   UTF-8 terminal; East Asian terminals may draw them too wide)\n"
-    "                 wide: '\x81\x97' and '\x81\x40' as the font is drawn, two columns a dot\n"
+    "                 wide: '%1$s' and '%2$s' as the font is drawn, two columns a dot\n"
     "                 ascii: '#' and '.' (the default otherwise)\n"
     "  --text=TEXT    draw TEXT set in the font as the device prints it: ASCII and\n"
     "                   half-width katakana, each by the glyph of its code\n"
@@ -41,7 +43,7 @@ constexpr std::string_view show_help =
     "\n"
     "Glyphs that dotasm drops are not shown; a note names them. Exit status: 0 when\n"
     "all was shown, 1 when a CODE or a character of TEXT has no glyph, 2 for a usage\n"
-    "error or a file that cannot be read.\n";
+    "error or a file that cannot be read.\n");
 
 constexpr std::array<option_rule, 2> show_options = {{
     {"style", 0, true},
@@ -78,7 +80,7 @@ std::string take_operand(show_settings &settings, std::string_view operand, bool
     }
     picked_codes picked{operand, {}};
     if (!parse_code_range(operand, picked.range))
-        return "'" + std::string(operand) + "' is no code: give one like 41, or a range like A1-DF";
+        return format_text(_("'%s' is no code: give one like 41, or a range like A1-DF"), {operand});
     settings.codes.push_back(picked);
     return {};
 }
@@ -88,12 +90,12 @@ std::string take_option(show_settings &settings, const option_rule &option, std:
 {
     if (option.long_name == "style") {
         if (!parse_glyph_style(value, settings.style))
-            return "no style is named '" + std::string(value) + "': blocks, wide or ascii";
+            return format_text(_("no style is named '%s': blocks, wide or ascii"), {value});
         settings.style_given = true;
     } else { // --text
         settings.has_text = true;
         if (!platform_text_as_utf8(value, settings.text))
-            return "the text is not valid in the locale's character set";
+            return _("the text is not valid in the locale's character set");
     }
     return {};
 }
@@ -107,9 +109,9 @@ std::optional<int> parse(int argc, char **argv, show_settings &settings)
         }))
         return status;
     if (!font_given)
-        return usage_error(show_syntax.subcommand, "no font source given");
+        return usage_error(show_syntax.subcommand, _("no font source given"));
     if (settings.has_text && !settings.codes.empty())
-        return usage_error(show_syntax.subcommand, "CODE and --text do not go together");
+        return usage_error(show_syntax.subcommand, _("CODE and --text do not go together"));
     return std::nullopt;
 }
 
@@ -140,7 +142,7 @@ std::vector<grid_glyph> pick_glyphs(const font_model &model, const show_settings
                                     int &status)
 {
     if (model.glyphs.empty()) {
-        warn(err, settings.font, "no glyphs: dotasm writes none");
+        warn(err, settings.font, _("no glyphs: dotasm writes none"));
         status = exit_reported;
     }
     std::vector<grid_glyph> picked;
@@ -152,7 +154,7 @@ std::vector<grid_glyph> pick_glyphs(const font_model &model, const show_settings
         for (const font_glyph &glyph : model.glyphs)
             found = found || (glyph.code >= picked.range.first && glyph.code <= picked.range.last);
         if (!found) {
-            warn(err, settings.font, "no glyph has the code " + std::string(picked.as_given));
+            warn(err, settings.font, format_text(_("no glyph has the code %s"), {picked.as_given}));
             status = exit_reported;
         }
     }

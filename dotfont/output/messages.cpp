@@ -4,6 +4,7 @@
 
 #include "commands/exit_status.h"
 #include "platform.h"
+#include "text/translation.h"
 
 #include <array>
 #include <charconv>
@@ -72,7 +73,7 @@ int usage_error(std::string_view subcommand, std::string_view error)
     if (!subcommand.empty())
         command += " " + std::string(subcommand);
     text_write(err, command + ": " + std::string(error) + "\n");
-    text_write(err, "Try '" + command + " --help'.\n");
+    text_write(err, format_text(_("Try '%s --help'."), {command}) + "\n");
     text_close(err);
     return exit_trouble;
 }
