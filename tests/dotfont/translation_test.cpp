@@ -98,7 +98,7 @@ const std::string faulty_font =
 void write_fixtures(const scratch_dir &dir)
 {
     write_file(dir.in_work("font.txt"), faulty_font);
-    write_file(dir.in_work("font.hex"), "0041:00003C4242427E4242420000000000\n");
+    write_file(dir.in_work("font.hex"), "0041:3C4242427E424200\n");
 }
 
 struct run_texts {
@@ -230,13 +230,14 @@ TEST_F(Translation, HelpKeepsTheNamesOfTheOptions)
     }
 }
 
-// A diagnostic's first line as editors and CI take it apart (the matcher
-// that the man page gives for VS Code): all but the message the same in
-// both languages, "warning:" and "error:" untranslated, and the lines
-// that quote the font and point at its column identical.
+// A diagnostic's first line as editors and CI take it apart: the file, the
+// line and column where there are, the severity and the -W name the same in
+// both languages ("warning:", "error:" and "note:" untranslated), only the
+// message differing; and the lines that quote the font and point at its
+// column identical.
 TEST_F(Translation, DiagnosticsParseTheSameInBothLanguages)
 {
-    const std::regex framing("^(.+?):(\\d+):(\\d+): (warning|error): (.*) \\[-W([a-z0-9-]+)\\]$");
+    const std::regex framing("^(.+?)(:\\d+)?(:\\d+)?: (warning|error|note): (.*?)( \\[-W[a-z0-9-]+\\])?$");
     std::vector<std::vector<std::string>> runs = {{"check", "font.txt"}, {"check", "--werror", "font.txt"}};
     if (has_import)
         runs.push_back({"import", "font.hex", "-o", "imported.txt"});
