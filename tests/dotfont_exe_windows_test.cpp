@@ -189,12 +189,16 @@ struct language_variables {
         for (std::size_t i = 0; i < std::size(names); i++)
             SetEnvironmentVariableW(names[i], was_set[i] ? saved[i].c_str() : nullptr);
     }
-    // Only `name` set, to `value`.
-    void set_only(const wchar_t *name, const wchar_t *value)
+    // Only these set, "NAME=VALUE" each.
+    void set_only(std::initializer_list<std::wstring_view> settings)
     {
         for (const wchar_t *each : names)
             SetEnvironmentVariableW(each, nullptr);
-        SetEnvironmentVariableW(name, value);
+        for (std::wstring_view setting : settings) {
+            std::size_t equals = setting.find(L'=');
+            SetEnvironmentVariableW(std::wstring(setting.substr(0, equals)).c_str(),
+                                    std::wstring(setting.substr(equals + 1)).c_str());
+        }
     }
 };
 
@@ -210,22 +214,24 @@ TEST(DotfontExe, SpeaksTheLanguageTheUserNames)
     write_file("font.txt", cut_glyph);
     language_variables variables;
     const struct {
-        const wchar_t *name, *value;
+        std::initializer_list<std::wstring_view> settings;
         bool japanese;
     } cases[] = {
-        {L"LANG", L"ja_JP.UTF-8", true},
-        {L"LC_ALL", L"ja_JP.SJIS", true},
-        {L"LANGUAGE", L"ja", true},
-        {L"LANG", L"C", false},
-        {L"LANG", L"en_US.UTF-8", false},
-        {L"LC_MESSAGES", L"POSIX", false},
-        {L"LANGUAGE", L"en", false},
+        {{L"LANG=ja_JP.UTF-8"}, true},
+        {{L"LC_ALL=ja_JP.SJIS", L"LANG=C"}, true},
+        {{L"LANGUAGE=ja"}, true},
+        {{L"LANGUAGE=ja", L"LANG=C.UTF-8"}, true},
+        {{L"LANG=C"}, false},
+        {{L"LANGUAGE=ja", L"LANG=C"}, false}, // the C locale's texts are English, as with GNU gettext
+        {{L"LANG=en_US.UTF-8"}, false},
+        {{L"LC_MESSAGES=POSIX", L"LANG=ja_JP.UTF-8"}, false},
+        {{L"LANGUAGE=en"}, false},
     };
     for (const auto &c : cases) {
-        variables.set_only(c.name, c.value);
+        variables.set_only(c.settings);
         exe_run help = run_dotfont_exe(L"--help");
         exe_run check = run_dotfont_exe(L"check font.txt");
-        std::string what = testing::PrintToString(std::wstring(c.name) + L"=" + c.value);
+        std::string what = testing::PrintToString(std::wstring(*c.settings.begin()));
         EXPECT_EQ(help.console.starts_with(sjis("使い方: dotfont サブコマンド")), c.japanese) << what << help.console;
         EXPECT_EQ(help.console.starts_with("Usage: dotfont SUBCOMMAND"), !c.japanese) << what << help.console;
         EXPECT_EQ(check.status, 1u) << what;
