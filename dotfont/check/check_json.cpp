@@ -2,7 +2,6 @@
 // check's diagnostics as JSON: each font source read whole, so that every
 // diagnostic can tell its byte offset.
 #include "check/check_json.h"
-#include "text/translation.h"
 
 #include "check/diagnostic_json.h"
 #include "commands/exit_status.h"
@@ -12,6 +11,7 @@
 #include "platform.h"
 #include "source/source_file.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Encoding checks.
 #include "check/encoding_checks.h"
-#include "text/translation.h"
 
 #include "text/shift_jis.h"
+#include "text/translation.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 // Row checks. A row's first sixteen bytes are its eight cells of two bytes;
 // dotasm sets a dot only where a cell holds '＠'.
 #include "check/row_checks.h"
-#include "text/translation.h"
 
 #include "glyph_grouping.h"
 #include "row_packing.h"
 #include "text/shift_jis.h"
+#include "text/translation.h"
 
 #include <algorithm>
 

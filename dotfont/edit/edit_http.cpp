@@ -3,11 +3,11 @@
 // editor's state behind one lock, so that the library's threads take
 // their turns.
 #include "edit/edit_http.h"
-#include "text/translation.h"
 
 #include "edit/edit_platform.h"
 #include "commands/exit_status.h"
 #include "output/messages.h"
+#include "text/translation.h"
 
 #include <httplib.h>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The editor's needs on POSIX systems: getrandom, xdg-open, sigtimedwait.
 #include "edit/edit_platform.h"
+
 #include "text/translation.h"
 
 #include <array>

@@ -2,6 +2,8 @@
 // Bytes a row or a column, either bit order, either polarity.
 #include "export/glyph_layout.h"
 
+#include "text/translation.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -61,11 +63,11 @@ std::string take_layout_option(std::string_view name, std::string_view value, by
 {
     if (name == "bit-order") {
         if (value != "lsb" && value != "msb")
-            return "--bit-order is lsb or msb";
+            return _("--bit-order is lsb or msb");
         layout.msb_first = value == "msb";
     } else if (name == "layout") {
         if (value != "rows" && value != "columns")
-            return "--layout is rows or columns";
+            return _("--layout is rows or columns");
         layout.axis = value == "columns" ? byte_axis::columns : byte_axis::rows;
     } else { // --invert
         layout.inverted = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Glyphs of the fixed-cell formats and of code tables, from their packed rows.
 #include "import/bitmap_font.h"
+
 #include "text/translation.h"
 
 #include <algorithm>

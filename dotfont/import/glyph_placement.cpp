@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Choosing the glyphs of the codes and placing them in the 8x8 cell.
 #include "import/glyph_placement.h"
-#include "text/translation.h"
 
 #include "text/hex_digits.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Reading the import source whole, and inflating it when it is gzip data.
 #include "import/import_source.h"
-#include "text/translation.h"
 
 #include "platform.h"
 #include "source/source_file.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,13 +3,13 @@
 // (ank_fnt_layout.h). The data bytes are what the device gets, so they are
 // the glyph; a quoted row drawn otherwise is warned about.
 #include "import/font_readers.h"
-#include "text/translation.h"
 
 #include "source/font_source.h"
 #include "text/hex_digits.h"
 #include "ank_fnt_layout.h"
 #include "row_packing.h"
 #include "source/text_lines.h"
+#include "text/translation.h"
 
 #include <array>
 #include <cstdint>

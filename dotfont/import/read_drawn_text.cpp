@@ -9,12 +9,12 @@
 // rows as dotasm reads them, any other text decoded to UTF-8 first. It
 // ends at a Ctrl-Z.
 #include "import/font_readers.h"
-#include "text/translation.h"
 
 #include "source/drawn_text_encoding.h"
 #include "check/font_checks.h"
 #include "source/read_drawn_source.h"
 #include "text/utf8.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <array>

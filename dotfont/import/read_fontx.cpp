@@ -3,6 +3,7 @@
 // eight bytes, width, height, code flag), then for the single-byte kind 256
 // glyphs in code order.
 #include "import/font_readers.h"
+
 #include "text/translation.h"
 
 namespace {

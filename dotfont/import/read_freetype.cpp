@@ -4,9 +4,9 @@
 // chosen by its y_ppem, not by its listed size (a font may list "4x8" for
 // it), and every glyph is rendered as 1-bit rows.
 #include "import/font_readers.h"
-#include "text/translation.h"
 
 #include "source/text_lines.h"
+#include "text/translation.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

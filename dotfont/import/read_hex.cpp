@@ -4,10 +4,10 @@
 // the most significant bit. 64 digits are a glyph 16 dots wide and 16 high
 // (the double-width ones); any other even count is a glyph 8 dots wide.
 #include "import/font_readers.h"
-#include "text/translation.h"
 
 #include "text/hex_digits.h"
 #include "source/text_lines.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <array>

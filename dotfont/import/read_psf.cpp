@@ -2,9 +2,9 @@
 // PSF 1 and 2, the Linux console fonts: a header, the glyphs' packed rows,
 // and optionally a table of the code points each glyph shows.
 #include "import/font_readers.h"
-#include "text/translation.h"
 
 #include "text/utf8.h"
+#include "text/translation.h"
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 // significant bit, as the shift registers that fed the screen took them;
 // images made for other displays hold a byte a column, or the other order.
 #include "import/font_readers.h"
+
 #include "text/translation.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // A file written beside its destination, then renamed into place.
 #include "output/output_file.h"
-#include "text/translation.h"
 
 #include "byte_io.h"
 #include "console.h"
 #include "platform.h"
+#include "text/translation.h"
 
 #include <cerrno>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Notes and warnings beside a picture of a font.
 #include "picture/picture_notes.h"
-#include "text/translation.h"
 
 #include "output/messages.h"
 #include "platform.h"
 #include "text/hex_digits.h"
 #include "output/visible_text.h"
+#include "text/translation.h"
 
 #include <string>
 

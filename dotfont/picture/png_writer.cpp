@@ -3,6 +3,7 @@
 // error in libpng returns here through longjmp, so the functions that call
 // it hold nothing that needs destroying.
 #include "picture/png_writer.h"
+
 #include "text/translation.h"
 
 #include <csetjmp>

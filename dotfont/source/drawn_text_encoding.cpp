@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Decoding a drawn font's text: UTF-16 whole, an 8-bit file line by line.
 #include "source/drawn_text_encoding.h"
-#include "text/translation.h"
 
 #include "text/hex_digits.h"
 #include "platform.h"
 #include "text/utf8.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <cstddef>
