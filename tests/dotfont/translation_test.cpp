@@ -265,6 +265,20 @@ TEST_F(Translation, DiagnosticsParseTheSameInBothLanguages)
     }
 }
 
+// On a terminal, check's summary line in Japanese, counted as the
+// language counts, and the same as in English but for its words.
+TEST_F(Translation, SummaryLineOnATerminal)
+{
+    setenv("LOCPATH", made_locales().locpath.substr(std::string_view("LOCPATH=").size()).c_str(), 1);
+    std::string english = run_on_terminal(dir, DOTFONT_BINARY, {"check", "font.txt"}, "C.UTF-8").console;
+    std::string japanese = run_on_terminal(dir, DOTFONT_BINARY, {"check", "font.txt"}, "ja_JP.UTF-8").console;
+    std::string werror = run_on_terminal(dir, DOTFONT_BINARY, {"check", "--werror", "font.txt"}, "ja_JP.UTF-8").console;
+    unsetenv("LOCPATH");
+    EXPECT_TRUE(english.ends_with("\nfont.txt: 2 glyphs, 2 warnings\n")) << english;
+    EXPECT_TRUE(japanese.ends_with("\nfont.txt: グリフ 2 個、警告 2 件\n")) << japanese;
+    EXPECT_TRUE(werror.ends_with("\nfont.txt: グリフ 2 個、エラー 2 件、警告 0 件\n")) << werror;
+}
+
 } // namespace
 
 namespace {
