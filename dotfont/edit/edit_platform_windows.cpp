@@ -3,6 +3,8 @@
 // console control handler in place of signals.
 #include "edit/edit_platform.h"
 
+#include "text/translation.h"
+
 #include <atomic>
 #include <climits>
 #include <winsock2.h>
@@ -49,7 +51,7 @@ bool open_in_browser(const std::string &url, std::string &error)
     // Anything above 32 is success.
     if (result > 32)
         return true;
-    error = "cannot open the page (ShellExecute error " + std::to_string(result) + ")";
+    error = format_text(_("cannot open the page (ShellExecute error %s)"), {std::to_string(result)});
     return false;
 }
 

@@ -64,10 +64,18 @@ constexpr bool has_import = true;
 #else
 constexpr bool has_import = false;
 #endif
+#ifdef DOTFONT_HAS_EDIT
+constexpr bool has_edit = true;
+#else
+constexpr bool has_edit = false;
+#endif
 
+// The subcommands of this build, each with its help.
 std::vector<std::string> subcommands()
 {
-    std::vector<std::string> names = {"check", "list", "show", "sheet", "edit"};
+    std::vector<std::string> names = {"check", "list", "show", "sheet"};
+    if (has_edit)
+        names.push_back("edit");
     if (has_import)
         names.insert(names.end(), {"import", "export", "new", "diff"});
     return names;
