@@ -101,9 +101,9 @@ struct drawn_text_reader {
         std::uint8_t byte = row_byte(text, stray);
         if (stray >= 0)
             font.warnings.push_back({glyph.line[row + 1],
-                                     character_name(stray) +
-                                         " is neither a dot ('@', '#') nor a clear cell ('.', ' '): it and the "
-                                         "rest of the row are clear",
+                                     format_text(_("%s is neither a dot ('@', '#') nor a clear cell ('.', ' '): it "
+                                                   "and the rest of the row are clear"),
+                                                 {character_name(stray)}),
                                      "not-a-cell"});
         return byte;
     }
@@ -111,7 +111,7 @@ struct drawn_text_reader {
     {
         if (glyph.code < 0) {
             font.warnings.push_back(
-                {glyph.line[0], "a header that is not ':' and a hexadecimal code: its glyph is left out", "no-code"});
+                {glyph.line[0], _("a header that is not ':' and a hexadecimal code: its glyph is left out"), "no-code"});
             return;
         }
         std::array<std::uint8_t, rows_per_glyph> rows{};
