@@ -4,18 +4,12 @@
 
 #include "platform.h"
 
-namespace {
-
-// The Shift-JIS message in UTF-8; where the system cannot convert it, as
-// it is, for json_text to replace what is no UTF-8.
-std::string utf8_of(std::string_view cp932)
+std::string json_utf8_of(std::string_view cp932)
 {
     std::string utf8;
     std::size_t bad_at = 0;
     return platform_utf8_of(cp932, platform_encoding::shift_jis, utf8, bad_at) ? utf8 : std::string(cp932);
 }
-
-} // namespace
 
 nlohmann::json diagnostic_object(std::string_view file, std::size_t offset, const diagnostic &d, bool as_error)
 {
@@ -27,7 +21,7 @@ nlohmann::json diagnostic_object(std::string_view file, std::size_t offset, cons
             {"offset", offset},
             {"severity", error ? "error" : "warning"},
             {"name", name.name},
-            {"message", utf8_of(d.message)}};
+            {"message", json_utf8_of(d.message)}};
 }
 
 std::string json_text(const nlohmann::json &value)

@@ -5,6 +5,7 @@
 
 #include "check/diagnostic_json.h"
 #include "edit/page_files.h"
+#include "edit/page_texts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -250,10 +251,13 @@ bool parse_operation(const edit_session &session, const json &body, edit_operati
     return (name == "undo" || name == "redo") && has_members(body, {"op"});
 }
 
-// The whole state: for a page that loads, or after a reload.
+// The whole state, with the page's texts: for a page that loads, or
+// after a reload.
 edit_response state_answer(edit_server &server)
 {
-    return answer(200, session_state(server.session, true));
+    nlohmann::json state = session_state(server.session, true);
+    state["texts"] = page_texts();
+    return answer(200, state);
 }
 
 edit_response edit(edit_server &server, const edit_request &request)

@@ -28,9 +28,11 @@ function scratch() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'dotfont edit '));
 }
 
-// dotfont edit on `font` (in `dir`), its address read from its first line.
-async function startEditor(dir, args) {
-  const proc = spawn(DOTFONT, ['edit', '--no-open', ...args], {cwd: dir, stdio: ['ignore', 'pipe', 'pipe']});
+// dotfont edit on `font` (in `dir`), its address read from its first line;
+// `env` over the tests' environment.
+async function startEditor(dir, args, env = {}) {
+  const proc = spawn(DOTFONT, ['edit', '--no-open', ...args],
+                     {cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, ...env}});
   let stdout = '', stderr = '';
   proc.stderr.on('data', (data) => { stderr += data; });
   const exited = new Promise((resolve) => proc.on('exit', (code, signal) => resolve({code, signal})));
@@ -132,11 +134,11 @@ function differingOffsets(a, b) {
   return offsets;
 }
 
-async function withEditor(font, run, args = ['font.txt']) {
+async function withEditor(font, run, args = ['font.txt'], env = {}) {
   const dir = scratch();
   if (font !== null)
     fs.writeFileSync(path.join(dir, 'font.txt'), font);
-  const editor = await startEditor(dir, args);
+  const editor = await startEditor(dir, args, env);
   const page = await openPage(editor);
   try {
     await run({dir, editor, page, file: path.join(dir, 'font.txt')});
@@ -448,6 +450,28 @@ test('the preview sets the text in the font and follows the drawing', () => with
   assert.deepEqual(await previewed(1), await grid(page));
   assert.equal((await previewed(1))[7][7], true);
 }));
+
+// The language as the editor's locale names it: Japanese through LANGUAGE
+// (which C.UTF-8 lets glibc take), English in the C locale.
+for (const {language, env, texts} of [
+  {language: 'Japanese', env: {LANGUAGE: 'ja', LANG: 'C.UTF-8', LC_ALL: '', LC_MESSAGES: ''},
+   texts: {save: '\u4fdd\u5b58', title: '\u4e0a\u3078\u305a\u3089\u3059', heading: '\u30b0\u30ea\u30d5\u4e00\u89a7', flip: '\u88cf\u8fd4\u3057 \u2194'}},
+  {language: 'English', env: {LANGUAGE: '', LANG: '', LC_ALL: 'C', LC_MESSAGES: ''},
+   texts: {save: 'Save', title: 'Shift up', heading: 'Glyphs', flip: 'Flip \u2194'}},
+]) {
+  test(`the page speaks ${language} when the editor's locale says so`, () => withEditor(faultyFont(), async ({page, file}) => {
+    assert.equal(await page.textContent('[data-action="save"]'), texts.save);
+    assert.equal(await page.getAttribute('[data-action="shift-up"]', 'title'), texts.title);
+    assert.equal(await page.textContent('section.sheet h2'), texts.heading);
+    assert.equal(await page.textContent('[data-action="flip-horizontal"]'), texts.flip);
+    // The diagnostics in the same language as check gives them there.
+    const run = spawnSync(DOTFONT, ['check', '--format=json', path.basename(file)],
+                          {cwd: path.dirname(file), env: {...process.env, ...env}});
+    const [first] = JSON.parse(run.stdout);
+    assert.equal(/[\u3040-\u30ff\u4e00-\u9fff]/.test(first.message), language === 'Japanese', first.message);
+    assert.ok((await shownDiagnostics(page))[0].text.includes(first.message));
+  }, ['font.txt'], env));
+}
 
 test('closing with unsaved changes asks first; quit ends the editor cleanly', async () => {
   const dir = scratch();

@@ -46,6 +46,8 @@ function request(method, path, body) {
 // An answer's state, added to the pending ones: a whole state replaces
 // them, what changed goes on top.
 function take(body) {
+  if (body.texts)
+    translatePage(body.texts);
   if (body.glyphs) {
     pending = {whole: body, changed: new Map(), diagnostics: body.diagnostics, flags: body};
   } else {
@@ -100,7 +102,7 @@ function enqueue(send) {
     waiting--;
     if (waiting === 0)
       delete root.dataset.busy;
-    say('the editor does not answer: ' + error);
+    say(t('the editor does not answer:') + ' ' + error);
     return {status: 0, body: {}};
   });
   queue = done;
@@ -110,6 +112,32 @@ function enqueue(send) {
 function edit(operation) {
   root.dataset.state = 'unsaved';
   return enqueue(() => request('POST', '/api/edit', operation));
+}
+
+// The page's texts in the user's language, which the whole state brings:
+// each English text of the page's files, as a text or as a title or label,
+// replaced by its translation.
+let texts = {};
+
+function t(text) {
+  return texts[text] || text;
+}
+
+function translatePage(table) {
+  texts = table;
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.nodeValue.trim();
+    if (text && texts[text])
+      node.nodeValue = node.nodeValue.replace(text, texts[text]);
+  }
+  for (const element of document.querySelectorAll('[title], [aria-label]')) {
+    for (const name of ['title', 'aria-label']) {
+      const text = element.getAttribute(name);
+      if (text && texts[text])
+        element.setAttribute(name, texts[text]);
+    }
+  }
 }
 
 function say(text) {
@@ -156,7 +184,7 @@ function showSheet() {
       item.setAttribute('role', 'option');
       item.dataset.code = g.code < 0 ? '' : hex2(g.code);
       item.dataset.position = position;
-      item.title = 'line ' + g.lines[0];
+      item.title = t('line') + ' ' + g.lines[0];
       const canvas = document.createElement('canvas');
       canvas.width = canvas.height = 8;
       item.append(canvas, document.createTextNode(g.code < 0 ? '--' : hex2(g.code)));
@@ -202,8 +230,8 @@ function showGrid() {
       delete cell.dataset.cursor;
   }
   $('[data-output="bytes"]').textContent = g ? dataBytes(g.rows) : '';
-  $('[data-output="code"]').textContent = g ? ':' + (g.code < 0 ? '??' : hex2(g.code)) : '(none)';
-  $('[data-output="lines"]').textContent = g ? 'lines ' + g.lines[0] + '\u2013' + g.lines[8] : '';
+  $('[data-output="code"]').textContent = g ? ':' + (g.code < 0 ? '??' : hex2(g.code)) : t('(none)');
+  $('[data-output="lines"]').textContent = g ? t('lines') + ' ' + g.lines[0] + '\u2013' + g.lines[8] : '';
 }
 
 let shownDiagnostics = '';
@@ -226,7 +254,7 @@ function showDiagnostics() {
   }));
   if (state.diagnostics.length === 0) {
     const item = document.createElement('p');
-    item.textContent = 'Nothing to report.';
+    item.textContent = t('Nothing to report.');
     list.append(item);
   }
 }
@@ -340,7 +368,7 @@ const transforms = {
 function codeInput() {
   const text = $('[data-input="code"]').value.trim();
   if (!/^[0-9A-Fa-f]{1,2}$/.test(text)) {
-    say('a code is one or two hexadecimal digits');
+    say(t('a code is one or two hexadecimal digits'));
     return null;
   }
   return parseInt(text, 16);
@@ -351,16 +379,16 @@ function save() {
     if (answer.status === 200) {
       say('');
     } else if (answer.body.conflict) {
-      $('[data-output="conflict-message"]').textContent = 'Not saved: ' + answer.body.error + '.';
+      $('[data-output="conflict-message"]').textContent = t('Not saved:') + ' ' + answer.body.error + '.';
       $('[data-output="conflict"]').hidden = false;
     } else {
-      say('not saved: ' + answer.body.error);
+      say(t('not saved:') + ' ' + answer.body.error);
     }
   });
 }
 
 function quit() {
-  if (root.dataset.state === 'unsaved' && !confirm('Quit without saving the changes?'))
+  if (root.dataset.state === 'unsaved' && !confirm(t('Quit without saving the changes?')))
     return;
   queue.then(() => request('POST', '/api/quit', {})).then(() => {
     ended = true;
