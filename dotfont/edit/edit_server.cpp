@@ -6,6 +6,7 @@
 #include "check/diagnostic_json.h"
 #include "edit/page_files.h"
 #include "edit/page_texts.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -251,6 +252,10 @@ bool parse_operation(const edit_session &session, const json &body, edit_operati
     return (name == "undo" || name == "redo") && has_members(body, {"op"});
 }
 
+// The errors that the page shows a person (a save's, a reload's) are in
+// their language, from Shift-JIS into the page's UTF-8; the refusals of
+// requests that the page never makes are for scripts, and stay English.
+
 // The whole state, with the page's texts: for a page that loads, or
 // after a reload.
 edit_response state_answer(edit_server &server)
@@ -284,17 +289,17 @@ edit_response save(edit_server &server, const edit_request &request)
         !integer_in(body["version"], 0, server.session.version, version))
         return refused(400, "a save names the version it saves: {\"version\": N}");
     if (version != server.session.version)
-        return answer(409, {{"error", "the font changed since the page showed it"}, {"stale", true}});
+        return answer(409, {{"error", json_utf8_of(_("the font changed since the page showed it"))}, {"stale", true}});
     std::string message;
     switch (save_session(server.session, message)) {
     case save_result::saved:
         return answer(200, session_state(server.session, false));
     case save_result::conflict:
-        return answer(409, {{"error", message}, {"conflict", true}});
+        return answer(409, {{"error", json_utf8_of(message)}, {"conflict", true}});
     case save_result::failed:
         break;
     }
-    return answer(500, {{"error", message}});
+    return answer(500, {{"error", json_utf8_of(message)}});
 }
 
 edit_response reload(edit_server &server, const edit_request &request)
@@ -304,7 +309,7 @@ edit_response reload(edit_server &server, const edit_request &request)
     if (!body_object(request, body) || !body.empty())
         return refused(400, "a reload takes {}");
     if (!reload_session(server.session, error))
-        return answer(500, {{"error", error}});
+        return answer(500, {{"error", json_utf8_of(error)}});
     return state_answer(server);
 }
 

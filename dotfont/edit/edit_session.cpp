@@ -10,6 +10,7 @@
 #include "platform.h"
 #include "picture/sample_text.h"
 #include "source/source_file.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -151,9 +152,9 @@ save_result save_session(edit_session &session, std::string &message)
     if (!read_font_file(session.path, exists, now, message))
         return save_result::failed;
     if (exists != session.on_disk || now != session.disk_bytes) {
-        message = session.on_disk ? (exists ? "the file changed on disk since it was read or saved"
-                                            : "the file was removed since it was read or saved")
-                                  : "a file of that name was made since the editor started";
+        message = session.on_disk ? (exists ? _("the file changed on disk since it was read or saved")
+                                            : _("the file was removed since it was read or saved"))
+                                  : _("a file of that name was made since the editor started");
         return save_result::conflict;
     }
     // The file that it read is the one it writes: no input to keep it from.

@@ -455,9 +455,11 @@ test('the preview sets the text in the font and follows the drawing', () => with
 // (which C.UTF-8 lets glibc take), English in the C locale.
 for (const {language, env, texts} of [
   {language: 'Japanese', env: {LANGUAGE: 'ja', LANG: 'C.UTF-8', LC_ALL: '', LC_MESSAGES: ''},
-   texts: {save: '\u4fdd\u5b58', title: '\u4e0a\u3078\u305a\u3089\u3059', heading: '\u30b0\u30ea\u30d5\u4e00\u89a7', flip: '\u88cf\u8fd4\u3057 \u2194'}},
+   texts: {save: '\u4fdd\u5b58', title: '\u4e0a\u3078\u305a\u3089\u3059', heading: '\u30b0\u30ea\u30d5\u4e00\u89a7', flip: '\u88cf\u8fd4\u3057 \u2194',
+           conflict: '\u4fdd\u5b58\u3067\u304d\u307e\u305b\u3093: \u8aad\u307f\u8fbc\u307f\u304b\u4fdd\u5b58\u306e\u5f8c\u3067'}},
   {language: 'English', env: {LANGUAGE: '', LANG: '', LC_ALL: 'C', LC_MESSAGES: ''},
-   texts: {save: 'Save', title: 'Shift up', heading: 'Glyphs', flip: 'Flip \u2194'}},
+   texts: {save: 'Save', title: 'Shift up', heading: 'Glyphs', flip: 'Flip \u2194',
+           conflict: 'Not saved: the file changed on disk since it was read or saved'}},
 ]) {
   test(`the page speaks ${language} when the editor's locale says so`, () => withEditor(faultyFont(), async ({page, file}) => {
     assert.equal(await page.textContent('[data-action="save"]'), texts.save);
@@ -470,6 +472,12 @@ for (const {language, env, texts} of [
     const [first] = JSON.parse(run.stdout);
     assert.equal(/[\u3040-\u30ff\u4e00-\u9fff]/.test(first.message), language === 'Japanese', first.message);
     assert.ok((await shownDiagnostics(page))[0].text.includes(first.message));
+    // A message of the editor's own, through the page.
+    await cell(page, 0, 0).click();
+    await settle(page);
+    fs.appendFileSync(file, '\r\n');
+    await save(page);
+    assert.ok((await page.textContent('[data-output="conflict-message"]')).startsWith(texts.conflict));
   }, ['font.txt'], env));
 }
 
