@@ -180,20 +180,16 @@ fi
 # out, and said.
 has_edit() { "$1" edit --help >/dev/null 2>&1; }
 has_json() { "$1" check --format=json - </dev/null >/dev/null 2>&1; }
-lacking=()
-for feature in edit json; do
-  if "has_$feature" "$reference" && ! "has_$feature" "$other"; then lacking+=("$feature"); fi
-done
-lacks() {
-  local feature
-  for feature in "${lacking[@]}"; do [ "$feature" = "$1" ] && return 0; done
-  return 1
-}
-[ ${#lacking[@]} -eq 0 ] || echo "left out, as $other is made without them: ${lacking[*]}"
+lacks_edit=false lacks_json=false
+if has_edit "$reference" && ! has_edit "$other"; then lacks_edit=true; fi
+if has_json "$reference" && ! has_json "$other"; then lacks_json=true; fi
+if $lacks_edit || $lacks_json; then
+  echo "left out, as $other is made without them:$($lacks_edit && echo ' edit')$($lacks_json && echo ' json')"
+fi
 
 while read -r name args; do
-  { [[ $name == edit-* ]] && lacks edit; } && continue
-  { [[ " $args " == *" --format=json "* ]] && lacks json; } && continue
+  if $lacks_edit && [[ $name == edit-* ]]; then continue; fi
+  if $lacks_json && [[ " $args " == *" --format=json "* ]]; then continue; fi
   for build in reference other; do
     binary=$reference
     [ "$build" = other ] && binary=$other
