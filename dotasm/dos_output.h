@@ -7,12 +7,14 @@
 #include "byte_io.h"
 #include "dos_format.h"
 #include "dos_line.h"
+#include "written_out_loop.h"
 #include "zeroed_buffer.h"
 
 #include <cstddef>
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 inline constexpr std::size_t dos_output_buffer_size = 128 * 1024;
 
@@ -104,6 +106,19 @@ inline void advance_to(dos_output &out, char *end)
     out.used = static_cast<std::size_t>(end - out.buf.data());
 }
 
+// Calls `each` with every line in turn: written out where the type of
+// `lines` fixes their count, as for a glyph of a known shape.
+template <class Lines, class Each>
+[[gnu::always_inline]] inline void for_each_line(const Lines &lines, Each &&each)
+{
+    if constexpr (requires { std::integral_constant<std::size_t, Lines::size()>{}; }) {
+        for_each_index<Lines::size()>([&](auto i) { each(lines[i]); });
+    } else {
+        for (std::size_t i = 0; i < lines.size(); i++)
+            each(lines[i]);
+    }
+}
+
 } // namespace dos_detail
 
 // The functions below run for every line of the input and of the output:
@@ -153,16 +168,14 @@ inline void dos_print_lines(dos_output &out, const dos_format &format, const Lin
     if (out.discards)
         return;
     std::size_t size = 0;
-    for (std::size_t i = 0; i < lines.size(); i++)
-        size += formatted_size(format, lines[i]);
+    for_each_line(lines, [&](dos_line line) { size += formatted_size(format, line); });
     if (format.has_lf || out.unbuffered || room(out) < size) {
         for (std::size_t i = 0; i < lines.size(); i++)
             dos_print_line(out, format, lines[i]);
         return;
     }
     char *p = out.buf.data() + out.used;
-    for (std::size_t i = 0; i < lines.size(); i++)
-        p = put_formatted(p, format, lines[i]);
+    for_each_line(lines, [&](dos_line line) { p = put_formatted(p, format, line); });
     advance_to(out, p);
 }
 

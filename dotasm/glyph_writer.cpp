@@ -6,6 +6,7 @@
 #include "dos_block.h"
 #include "glyph_shape.h"
 #include "row_packing.h"
+#include "written_out_loop.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,13 @@ static_assert(last_glyph_slot == ank_fnt_rows, "a glyph's rows are the slots aft
 void write_quoted(dos_output &fp_o, const dos_format &format, dos_line line)
 {
     dos_print_line(fp_o, format, {line.text, true});
+}
+
+// Calls each(row) for the rows of a glyph's slots, the slots after its header.
+template <class Slots, class Each>
+[[gnu::always_inline]] inline void for_each_row(const Slots &font_buf, Each &&each)
+{
+    for_each_index<ank_fnt_rows>([&](auto row_ct) { each(font_buf[row_ct + 1]); });
 }
 
 // "H'0XX," for every row byte, rounded up to eight bytes so that one move
@@ -56,10 +64,10 @@ template <class Slots>
 char *put_data_bytes(char *p, const Slots &font_buf)
 {
     char *start = std::copy(ank_fnt_directive.begin(), ank_fnt_directive.end(), p);
-    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++) {
-        std::memcpy(start, hex_constants[encode_row_simd(font_buf[row_ct].text)].data(), hex_entry_size);
+    for_each_row(font_buf, [&](dos_line row) {
+        std::memcpy(start, hex_constants[encode_row_simd(row.text)].data(), hex_entry_size);
         start += ank_fnt_byte_size + 1;
-    }
+    });
     return p + ank_fnt_data_bytes_size; // without the last comma
 }
 
@@ -69,8 +77,7 @@ template <class Slots>
 std::size_t glyph_block_size(const Slots &font_buf)
 {
     std::size_t size = 2 + ank_fnt_data_bytes_size + formatted_size(data_line_end, font_buf[0]);
-    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
-        size += formatted_size(comment_line, font_buf[row_ct]);
+    for_each_row(font_buf, [&](dos_line row) { size += formatted_size(comment_line, row); });
     return size;
 }
 
@@ -82,8 +89,7 @@ template <class Slots>
 char *put_block(char *p, const Slots &font_buf)
 {
     p = put_plain(p, "\r\n");
-    for (std::size_t row_ct = 1; row_ct <= last_glyph_slot; row_ct++)
-        p = put_formatted(p, comment_line, {font_buf[row_ct].text, true});
+    for_each_row(font_buf, [&](dos_line row) { p = put_formatted(p, comment_line, {row.text, true}); });
     p = put_data_bytes(p, font_buf);
     return put_formatted(p, data_line_end, {font_buf[0].text, true});
 }
