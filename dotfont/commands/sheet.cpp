@@ -2,7 +2,6 @@
 // dotfont sheet: the glyphs that dotasm writes as a PNG glyph sheet, read
 // and checked in one pass; only what the sheet draws is kept of each glyph.
 #include "commands/exit_status.h"
-#include "source/glyph_holding_line.h"
 #include "check/font_checks.h"
 #include "source/read_drawn_source.h"
 #include "text/number_parsing.h"
@@ -72,7 +71,7 @@ struct sheet_settings {
 // that follows it, which frames the glyph that takes its place), and the
 // groups that dotasm drops.
 struct sheet_font {
-    std::vector<sheet_glyph> glyphs;
+    std::vector<source_glyph> glyphs;
     std::vector<long> warned_lines;
     std::vector<dropped_glyph> dropped;
     std::string_view not_shift_jis; // what check says of a file that is not Shift-JIS
@@ -130,10 +129,7 @@ struct sheet_reader {
     font_checker checker;
 
     void dropped(const dropped_glyph &group) { font.dropped.push_back(group); }
-    void glyph(const font_glyph &glyph)
-    {
-        font.glyphs.push_back({glyph.rows, glyph.code, glyph.line.front(), glyph.line.back()});
-    }
+    void glyph(const font_glyph &glyph) { font.glyphs.push_back(glyph); }
     void line(const font_source &source, const source_line &line)
     {
         check_line(checker, source, line);
@@ -157,19 +153,11 @@ struct sheet_reader {
 };
 
 // False, with the reason, when the font source cannot be read.
-bool read_font(const std::string &path, sheet_font &font, std::string &error)
+bool read_sheet_font(const std::string &path, sheet_font &font, std::string &error)
 {
     sheet_reader reader{font, {}};
     check_start(reader.checker, path);
     return read_drawn_file(path, reader, error) == reading_end::read;
-}
-
-// The glyph whose lines hold `line`, or the count of glyphs for none.
-std::size_t glyph_at_line(const std::vector<sheet_glyph> &glyphs, long line)
-{
-    return glyph_holding_line(std::span<const sheet_glyph>(glyphs), line,
-                              [](const sheet_glyph &g) { return g.first_line; },
-                              [](const sheet_glyph &g) { return g.last_line; });
 }
 
 // The positions of the glyphs to frame, ascending.
@@ -177,7 +165,7 @@ std::vector<std::size_t> framed_glyphs(const sheet_font &font)
 {
     std::vector<std::size_t> framed;
     for (long line : font.warned_lines)
-        if (std::size_t position = glyph_at_line(font.glyphs, line); position < font.glyphs.size())
+        if (std::size_t position = glyph_holding_line(font.glyphs, line); position < font.glyphs.size())
             framed.push_back(position);
     std::sort(framed.begin(), framed.end());
     framed.erase(std::unique(framed.begin(), framed.end()), framed.end());
@@ -293,7 +281,7 @@ int run_sheet(int argc, char **argv)
         return *status;
     sheet_font font;
     std::string error;
-    if (!read_font(settings.font, font, error)) {
+    if (!read_sheet_font(settings.font, font, error)) {
         file_error(settings.font, error);
         return exit_trouble;
     }

@@ -4,7 +4,6 @@
 
 #include "check/diagnostic_json.h"
 #include "check/font_checks.h"
-#include "source/glyph_holding_line.h"
 #include "source/line_index.h"
 #include "output/output_file.h"
 #include "platform.h"
@@ -59,7 +58,7 @@ bool change(edit_session &session, edit_operation &op)
     case edit_kind::set_rows:
         return set_glyph_rows(doc, op.glyph, op.rows);
     case edit_kind::add:
-        return add_glyph(doc, op.code, op.glyph);
+        return add_blank_glyph(doc, op.code, op.glyph);
     case edit_kind::remove:
         return delete_glyph(doc, op.glyph);
     case edit_kind::set_code:
@@ -72,15 +71,13 @@ bool change(edit_session &session, edit_operation &op)
 }
 
 // The glyph whose lines hold `line`, or -1.
-long glyph_holding(const std::vector<document_glyph> &glyphs, long line)
+long glyph_holding(const std::vector<source_glyph> &glyphs, long line)
 {
-    std::size_t position = glyph_holding_line(std::span<const document_glyph>(glyphs), line,
-                                              [](const document_glyph &g) { return g.line.front(); },
-                                              [](const document_glyph &g) { return g.line.back(); });
+    std::size_t position = glyph_holding_line(glyphs, line);
     return position < glyphs.size() ? static_cast<long>(position) : -1;
 }
 
-long row_at(const document_glyph &glyph, long line)
+long row_at(const source_glyph &glyph, long line)
 {
     auto row = std::find(glyph.line.begin() + 1, glyph.line.end(), line);
     return row == glyph.line.end() ? -1 : static_cast<long>(row - glyph.line.begin() - 1);
@@ -198,13 +195,13 @@ bool shown_alike(const shown_diagnostic &a, const shown_diagnostic &b)
            a.found.message == b.found.message && a.offset == b.offset && a.glyph == b.glyph && a.row == b.row;
 }
 
-bool same_layout(const std::vector<document_glyph> &a, const std::vector<document_glyph> &b)
+bool same_layout(const std::vector<source_glyph> &a, const std::vector<source_glyph> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const document_glyph &x, const document_glyph &y) { return x.code == y.code && x.line == y.line; });
+                      [](const source_glyph &x, const source_glyph &y) { return x.code == y.code && x.line == y.line; });
 }
 
-nlohmann::json glyph_object(const document_glyph &glyph, bool warned)
+nlohmann::json glyph_object(const source_glyph &glyph, bool warned)
 {
     return {{"code", glyph.code}, {"rows", glyph.rows}, {"lines", glyph.line}, {"warned", warned}};
 }
@@ -225,7 +222,7 @@ nlohmann::json diagnostics_array(const edit_session &session, const std::vector<
 
 nlohmann::json session_state(edit_session &session, bool whole)
 {
-    const std::vector<document_glyph> &glyphs = session.document.glyphs;
+    const std::vector<source_glyph> &glyphs = session.document.glyphs;
     std::vector<shown_diagnostic> diagnostics = shown_diagnostics(session);
     std::vector<bool> warned(glyphs.size(), false);
     for (const shown_diagnostic &d : diagnostics)
@@ -262,7 +259,7 @@ nlohmann::json session_state(edit_session &session, bool whole)
 nlohmann::json preview_glyphs(const edit_session &session, std::string_view utf8)
 {
     code_table table = empty_code_table();
-    const std::vector<document_glyph> &glyphs = session.document.glyphs;
+    const std::vector<source_glyph> &glyphs = session.document.glyphs;
     for (std::size_t position = 0; position < glyphs.size(); position++)
         enter_code(table, glyphs[position].code, static_cast<long>(position));
     nlohmann::json set = nlohmann::json::array();

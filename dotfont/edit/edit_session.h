@@ -25,7 +25,7 @@ struct shown_diagnostic {
 // since: the glyphs, whether check warns about each, and the diagnostics.
 struct sent_state {
     long version = -1; // none sent yet
-    std::vector<document_glyph> glyphs;
+    std::vector<source_glyph> glyphs;
     std::vector<bool> warned;
     std::vector<shown_diagnostic> diagnostics;
 };

@@ -33,7 +33,7 @@ void index_lines(font_document &document)
 // Keeps each glyph's code, rows and lines, and where the text ends.
 struct document_reader {
     font_document &document;
-    void glyph(const font_glyph &glyph) { document.glyphs.push_back({glyph.code, glyph.rows, glyph.line}); }
+    void glyph(const font_glyph &glyph) { document.glyphs.push_back(glyph); }
     void end(const font_source &source, const source_line &)
     {
         document.end_of_text = document.bytes.size();
@@ -160,7 +160,7 @@ bool set_glyph_rows(font_document &document, std::size_t glyph, const glyph_rows
 {
     if (glyph >= document.glyphs.size())
         return false;
-    const document_glyph &old = document.glyphs[glyph];
+    const source_glyph &old = document.glyphs[glyph];
     std::vector<byte_change> changes;
     for (std::size_t row = 0; row < rows.size(); row++)
         if (rows[row] != old.rows[row])
@@ -169,13 +169,13 @@ bool set_glyph_rows(font_document &document, std::size_t glyph, const glyph_rows
     return true;
 }
 
-bool add_glyph(font_document &document, int code, std::size_t &added)
+bool add_blank_glyph(font_document &document, int code, std::size_t &added)
 {
     if (!is_code(code))
         return false;
     std::string lines = blank_glyph_lines(document, code);
     auto higher = std::find_if(document.glyphs.begin(), document.glyphs.end(),
-                               [code](const document_glyph &g) { return g.code > code; });
+                               [code](const source_glyph &g) { return g.code > code; });
     added = static_cast<std::size_t>(higher - document.glyphs.begin());
     if (higher != document.glyphs.end()) {
         apply(document, {{line_offset(document, higher->line[0]), 0, lines + std::string(document.line_end)}});
@@ -195,7 +195,7 @@ bool delete_glyph(font_document &document, std::size_t glyph)
 {
     if (glyph >= document.glyphs.size())
         return false;
-    const document_glyph &old = document.glyphs[glyph];
+    const source_glyph &old = document.glyphs[glyph];
     std::size_t start = line_offset(document, old.line[0]);
     std::size_t end = line_after(document, old.line[8]);
     if (is_blank(document, old.line[8] + 1))

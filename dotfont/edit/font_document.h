@@ -5,23 +5,16 @@
 // the loaded one exactly where the person drew.
 #pragma once
 
-#include "source/font_source.h"
+#include "source/glyph.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct document_glyph {
-    int code = -1; // as header_code reads the header; -1 for none
-    glyph_rows rows{};
-    std::array<long, 9> line{}; // of the header and the eight rows, from 1
-};
-
 struct font_document {
     std::string bytes;                    // the whole file
-    std::vector<document_glyph> glyphs;   // in file order
+    std::vector<source_glyph> glyphs;     // in file order
     std::vector<std::size_t> line_starts; // the offset of line n at [n - 1]
     std::size_t end_of_text = 0;          // the Ctrl-Z's offset, or the size of the file
     std::string_view line_end = "\r\n";   // the file's own, for the lines it gets
@@ -39,7 +32,7 @@ std::size_t line_offset(const font_document &document, long line);
 // glyph with a higher code, or last; a code rewrites the header alone.
 bool set_glyph_rows(font_document &document, std::size_t glyph, const glyph_rows &rows);
 // `added` is the new glyph's position.
-bool add_glyph(font_document &document, int code, std::size_t &added);
+bool add_blank_glyph(font_document &document, int code, std::size_t &added);
 bool delete_glyph(font_document &document, std::size_t glyph);
 bool set_glyph_code(font_document &document, std::size_t glyph, int code);
 

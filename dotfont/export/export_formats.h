@@ -3,7 +3,7 @@
 // dotasm's: a C header, a ROM image, GNU as source, BDF, PSF2 and .hex.
 #pragma once
 
-#include "source/drawn_writer.h"
+#include "source/glyph.h"
 #include "export/glyph_layout.h"
 
 #include <optional>

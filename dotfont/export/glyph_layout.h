@@ -4,7 +4,7 @@
 // first dot takes, and whether a set bit is a dot or a clear cell.
 #pragma once
 
-#include "source/font_source.h"
+#include "source/glyph.h"
 
 #include <string>
 #include <string_view>

@@ -61,7 +61,7 @@ bool add_code(bitmap_font &font, std::uint32_t code, std::uint32_t glyph, std::s
     return true;
 }
 
-bool add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows, std::string &error)
+bool add_table_glyph(bitmap_font &font, int code, const glyph_rows &rows, std::string &error)
 {
     bitmap_glyph glyph;
     glyph.width = glyph.height = glyph.top = 8;

@@ -4,7 +4,8 @@
 // and the codes that reach them.
 #pragma once
 
-#include <array>
+#include "source/glyph.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -87,7 +88,7 @@ bitmap_glyph glyph_from_msb_rows(const unsigned char *rows, int width, int heigh
 // A code table of 8x8 glyphs, as a font source or ANK8H.FNT is: the glyph
 // of one code from its eight row bytes, the leftmost dot in bit 0; false
 // past the limit.
-bool add_table_glyph(bitmap_font &font, int code, const std::array<std::uint8_t, 8> &rows, std::string &error);
+bool add_table_glyph(bitmap_font &font, int code, const glyph_rows &rows, std::string &error);
 
 // After the last add_table_glyph: the cell and the strike of such a table.
 void finish_table(bitmap_font &font);

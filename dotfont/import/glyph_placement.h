@@ -5,7 +5,7 @@
 
 #include "import/ank_code_points.h"
 #include "import/bitmap_font.h"
-#include "source/drawn_writer.h"
+#include "source/glyph.h"
 #include "picture/sample_text.h" // ank_codes
 #include "text/code_list.h"
 

@@ -17,12 +17,10 @@
 #include "text/translation.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace {
 
-constexpr std::size_t rows_per_glyph = 8;
 constexpr std::size_t cells_per_row = 8;
 
 enum class cell { dot, clear, other };
@@ -114,8 +112,8 @@ struct drawn_text_reader {
                 {glyph.line[0], _("a header that is not ':' and a hexadecimal code: its glyph is left out"), "no-code"});
             return;
         }
-        std::array<std::uint8_t, rows_per_glyph> rows{};
-        for (std::size_t row = 0; row < rows_per_glyph; row++)
+        glyph_rows rows{};
+        for (std::size_t row = 0; row < rows.size(); row++)
             rows[row] = row_of(glyph, row);
         fits = fits && add_table_glyph(font, glyph.code, rows, error);
     }

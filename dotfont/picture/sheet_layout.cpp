@@ -103,7 +103,7 @@ std::string code_label(int code)
 void draw_glyph_cell(band_canvas &canvas, const sheet_content &content, const sheet_geometry &geometry,
                      std::size_t position, bool framed)
 {
-    const sheet_glyph &glyph = content.glyphs[position];
+    const source_glyph &glyph = content.glyphs[position];
     pixel_point at = glyph_origin(geometry, position);
     long label_y = at.y - geometry.frame - 1 - (label_height + 1) * geometry.label_dot;
     draw_text(canvas, {at.x, label_y}, code_label(glyph.code), geometry.label_dot, label_ink);

@@ -5,7 +5,7 @@
 // row of glyphs, the text), so that it never has to be held whole.
 #pragma once
 
-#include "source/font_source.h"
+#include "source/glyph.h"
 #include "picture/png_writer.h"
 
 #include <cstddef>
@@ -22,17 +22,9 @@ std::span<const png_colour> sheet_palette();
 
 inline constexpr std::size_t glyphs_per_sheet_row = 16;
 
-// What the sheet needs of a glyph, and the lines it was read from, which
-// tell the glyph that a diagnostic points at.
-struct sheet_glyph {
-    glyph_rows rows{};
-    int code = -1;
-    long first_line = 0, last_line = 0;
-};
-
 struct sheet_content {
     std::string_view title;              // drawn in the label font: ASCII, any other byte as '?'
-    std::span<const sheet_glyph> glyphs; // in file order
+    std::span<const source_glyph> glyphs; // in file order
     std::span<const std::size_t> framed; // positions of the glyphs framed in the warning colour, ascending
     std::span<const long> text;          // the glyph position for each character of the text; -1: none
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "byte_io.h"
-#include "source/font_source.h"
+#include "source/glyph.h"
 
 #include <span>
 #include <string>

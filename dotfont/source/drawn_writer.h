@@ -5,15 +5,10 @@
 // "; N", a blank line between glyphs, and one final Ctrl-Z.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "source/glyph.h"
+
 #include <string>
 #include <vector>
-
-struct drawn_glyph {
-    int code = 0; // 0x00-0xFF
-    std::array<std::uint8_t, 8> rows{}; // row 0 at the top, the leftmost dot in bit 0
-};
 
 std::string write_drawn_font(const std::vector<drawn_glyph> &glyphs);
 

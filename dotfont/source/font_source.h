@@ -8,24 +8,17 @@
 
 #include "dos_input.h"
 #include "glyph_shape.h"
+#include "source/glyph.h"
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-// The eight row bytes of a glyph as dotasm writes them: row 0 at the top,
-// the leftmost dot in bit 0.
-using glyph_rows = std::array<std::uint8_t, 8>;
-
-// A glyph that dotasm writes: its nine lines as read (Shift-JIS, without
-// their line ends), and the line number (from 1) of each, the header's first.
-struct font_glyph {
+// A glyph that dotasm writes, with the text of its lines as read
+// (Shift-JIS, without their line ends), the header's first.
+struct font_glyph : source_glyph {
     std::array<std::string, 9> text;
-    std::array<long, 9> line{};
-    glyph_rows rows{};
-    int code = -1; // the header's code (header_code below); -1 for none
 };
 
 // Why lines gathered for a glyph never became one.

@@ -88,31 +88,31 @@ std::vector<edit_case> edit_cases()
         {"AddedGlyphGoesBeforeTheCtrlZAndWhatFollowsStays", trailing,
          [](font_document &d) {
              std::size_t added = 0;
-             return add_glyph(d, 0x50, added) && added == 2;
+             return add_blank_glyph(d, 0x50, added) && added == 2;
          },
          a + "\r\n" + c + "\r\n" + blank_glyph(":50") + "\x1A" + "garbage after\r\n\x1A"},
         {"AddedGlyphGoesBeforeTheFirstHigherCode", two_glyphs,
          [](font_document &d) {
              std::size_t added = 0;
-             return add_glyph(d, 0x42, added) && added == 1;
+             return add_blank_glyph(d, 0x42, added) && added == 1;
          },
          a + "\r\n" + blank_glyph(":42") + "\r\n" + c + "\x1A"},
         {"AddedGlyphInAnLfFileHasLfLineEnds", lf_only(two_glyphs),
          [](font_document &d) {
              std::size_t added = 0;
-             return add_glyph(d, 0x7E, added);
+             return add_blank_glyph(d, 0x7E, added);
          },
          lf_only(a + "\r\n" + c + "\r\n" + blank_glyph(":7E") + "\x1A")},
         {"AddedGlyphAfterALastLineWithoutLineEnd", a.substr(0, a.size() - 2),
          [](font_document &d) {
              std::size_t added = 0;
-             return add_glyph(d, 0x42, added);
+             return add_blank_glyph(d, 0x42, added);
          },
          a + "\r\n" + blank_glyph(":42")},
         {"AddedGlyphStartsAnEmptyFile", "",
          [](font_document &d) {
              std::size_t added = 0;
-             return add_glyph(d, 0x20, added);
+             return add_blank_glyph(d, 0x20, added);
          },
          blank_glyph(":20")},
         {"DeletedGlyphTakesItsBlankLineAlong", a + "\r\n" + c + "\r\n" + a + "\x1A",
@@ -156,7 +156,7 @@ TEST(FontDocument, EditOutOfRangeChangesNothing)
     EXPECT_FALSE(delete_glyph(document, 2));
     EXPECT_FALSE(set_glyph_code(document, 0, 0x100));
     EXPECT_FALSE(set_glyph_code(document, 0, -1));
-    EXPECT_FALSE(add_glyph(document, 0x100, added));
+    EXPECT_FALSE(add_blank_glyph(document, 0x100, added));
     EXPECT_EQ(document.bytes, two_glyphs);
 }
 
