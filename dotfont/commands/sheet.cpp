@@ -66,7 +66,7 @@ struct sheet_settings {
     std::string text; // UTF-8
 };
 
-// The font as the sheet keeps it: what it draws of each glyph, the lines
+// The font as the sheet keeps it: each glyph with its lines, the lines
 // that dotfont check warns about (a dropped glyph is told at the header
 // that follows it, which frames the glyph that takes its place), and the
 // groups that dotasm drops.

@@ -23,10 +23,10 @@ std::span<const png_colour> sheet_palette();
 inline constexpr std::size_t glyphs_per_sheet_row = 16;
 
 struct sheet_content {
-    std::string_view title;              // drawn in the label font: ASCII, any other byte as '?'
+    std::string_view title;               // drawn in the label font: ASCII, any other byte as '?'
     std::span<const source_glyph> glyphs; // in file order
-    std::span<const std::size_t> framed; // positions of the glyphs framed in the warning colour, ascending
-    std::span<const long> text;          // the glyph position for each character of the text; -1: none
+    std::span<const std::size_t> framed;  // positions of the glyphs framed in the warning colour, ascending
+    std::span<const long> text;           // the glyph position for each character of the text; -1: none
 };
 
 struct sheet_geometry {
