@@ -191,7 +191,7 @@ std::vector<drawn_glyph> glyphs_by_code(const font_model &model, const std::stri
             warned = true;
         } else {
             line_of[static_cast<std::size_t>(glyph.code)] = glyph.line[0];
-            glyphs.push_back(glyph);
+            glyphs.push_back({glyph.code, glyph.rows});
         }
     }
     std::sort(glyphs.begin(), glyphs.end(), [](const drawn_glyph &a, const drawn_glyph &b) { return a.code < b.code; });

@@ -129,7 +129,7 @@ struct sheet_reader {
     font_checker checker;
 
     void dropped(const dropped_glyph &group) { font.dropped.push_back(group); }
-    void glyph(const font_glyph &glyph) { font.glyphs.push_back(glyph); }
+    void glyph(const font_glyph &glyph) { font.glyphs.push_back(source_of(glyph)); }
     void line(const font_source &source, const source_line &line)
     {
         check_line(checker, source, line);

@@ -33,7 +33,7 @@ void index_lines(font_document &document)
 // Keeps each glyph's code, rows and lines, and where the text ends.
 struct document_reader {
     font_document &document;
-    void glyph(const font_glyph &glyph) { document.glyphs.push_back(glyph); }
+    void glyph(const font_glyph &glyph) { document.glyphs.push_back(source_of(glyph)); }
     void end(const font_source &source, const source_line &)
     {
         document.end_of_text = document.bytes.size();

@@ -17,9 +17,17 @@
 
 // A glyph that dotasm writes, with the text of its lines as read
 // (Shift-JIS, without their line ends), the header's first.
-struct font_glyph : source_glyph {
+struct font_glyph {
     std::array<std::string, 9> text;
+    std::array<long, 9> line{};
+    glyph_rows rows{};
+    int code = -1; // as header_code reads the header; -1 for none
 };
+
+inline source_glyph source_of(const font_glyph &glyph)
+{
+    return {glyph.code, glyph.rows, glyph.line};
+}
 
 // Why lines gathered for a glyph never became one.
 enum class drop_reason { header_came, end_of_input };

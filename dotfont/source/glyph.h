@@ -20,7 +20,11 @@ struct drawn_glyph {
     glyph_rows rows{};
 };
 
-struct source_glyph : drawn_glyph {
+// A glyph with the lines it was read from: what a diagnostic points at and
+// an edit rewrites.
+struct source_glyph {
+    int code = -1;
+    glyph_rows rows{};
     std::array<long, 9> line{}; // the number (from 1) of the header's line, then of each row's
 };
 
