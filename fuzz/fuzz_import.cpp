@@ -7,7 +7,7 @@
 #include "source/drawn_writer.h"
 #include "import/font_format.h"
 #include "import/glyph_placement.h"
-#include "import/import_source.h"
+#include "import/gzip_access.h"
 #include "reference_converter.h"
 
 #include <cstdint>

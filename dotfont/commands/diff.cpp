@@ -3,6 +3,7 @@
 #include "commands/subcommands.h"
 
 #include "import/font_format.h"
+#include "import/font_readers.h"
 #include "import/glyph_placement.h"
 #include "import/import_source.h"
 
@@ -41,19 +42,20 @@ using glyph_by_code = std::array<std::optional<glyph_rows>, 256>;
 // Every code's glyph, read as import reads the font.
 bool read_glyphs_by_code(const std::string &path, glyph_by_code &glyphs)
 {
-    std::string bytes, error;
-    if (read_import_source(path, bytes, error) != source_status::read) {
+    import_source source;
+    std::string error;
+    if (read_import_source(path, source, error) != source_status::read) {
         file_error(path, error);
         return false;
     }
-    std::optional<font_format> format = detect_format(bytes);
+    std::optional<font_format> format = detect_format(source.bytes);
     bitmap_font font;
     placement_options every_code;
     parse_code_list("00-FF", every_code.codes);
     every_code.skip_missing = true;
     every_code.crop = true;
     placed_font placed;
-    if (!format || !read_font_as(*format, bytes, font, error) || !place_glyphs(font, every_code, placed, error)) {
+    if (!format || !read_source_as(*format, source, rom_layout, font, error) || !place_glyphs(font, every_code, placed, error)) {
         file_error(path, format ? error : _("not a font that dotfont reads"));
         return false;
     }

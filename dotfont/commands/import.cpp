@@ -212,21 +212,21 @@ std::optional<int> import_font(const import_options &options, const placement_op
                                imported_font &imported)
 {
     const std::string &source = imported.source;
-    std::string bytes, error;
-    if (source_status status = read_import_source(source, bytes, error); status != source_status::read) {
+    import_source file;
+    std::string error;
+    if (source_status status = read_import_source(source, file, error); status != source_status::read) {
         if (status != source_status::unreadable)
             return source_error(source, error);
         file_error(source, error);
         return exit_trouble;
     }
-    std::optional<font_format> format = options.format ? options.format : detect_format(bytes);
+    std::optional<font_format> format = options.format ? options.format : detect_format(file.bytes);
     if (!format)
         return source_error(source, _("not a font format that import knows from its content (--format=raw reads an 8x8 "
                                       "ROM dump)"));
     imported.font.wanted = codes_looked_up(placement);
-    bool read = *format == font_format::raw ? read_raw_laid_out(bytes, options.raw_layout, imported.font, error)
-                                            : read_font_as(*format, bytes, imported.font, error);
-    if (!read || !place_glyphs(imported.font, placement, imported.placed, error))
+    if (!read_source_as(*format, file, options.raw_layout, imported.font, error) ||
+        !place_glyphs(imported.font, placement, imported.placed, error))
         return source_error(source, error);
     return std::nullopt;
 }

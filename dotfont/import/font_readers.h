@@ -9,6 +9,7 @@
 
 #include "import/bitmap_font.h"
 #include "export/glyph_layout.h"
+#include "import/gzip_access.h"
 
 #include <string>
 #include <string_view>
@@ -47,3 +48,7 @@ bool read_drawn_text(std::string_view bytes, bitmap_font &font, std::string &err
 // rows.
 bool probe_freetype(const format_probe &file);
 bool read_freetype(std::string_view bytes, bitmap_font &font, std::string &error);
+// FreeType reads a PCF at the offsets of the tables and glyphs it wants,
+// not whole: a gzip PCF is read so, through its access points.
+inline constexpr std::string_view pcf_magic = "\x01" "fcp";
+bool read_freetype_gzip(const indexed_gzip &gzip, bitmap_font &font, std::string &error);

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Reading the import source whole, and inflating it when it is gzip data.
+// Reading the import source, inflating it when it is gzip data, and
+// handing it to a reader.
 #include "import/import_source.h"
 
+#include "import/font_readers.h"
 #include "platform.h"
 #include "source/source_file.h"
 #include "text/translation.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <zlib.h>
 
 namespace {
-
-constexpr std::size_t read_chunk = 64 * 1024;
-constexpr int gzip_window_bits = 15 + 16; // zlib's way to ask for the gzip wrapper
 
 bool is_gzip(const std::string &bytes)
 {
@@ -34,65 +30,52 @@ source_status read_all(int fd, std::string &bytes, std::string &error)
            : got == whole_read::failed ? source_status::unreadable : source_status::refused;
 }
 
-// The size the gzip trailer gives, modulo 2^32: a hint, held to the limit
-// by the caller, since the trailer is the file's word only.
-std::size_t inflated_size(const std::string &compressed)
+// gzip data in `source.bytes` inflated, or, for a PCF, kept compressed
+// with its access points and its magic number in `bytes` for the probes.
+bool take_gzip(import_source &source, std::string &error)
 {
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < 4 && compressed.size() >= 4; i++)
-        size = size << 8 | static_cast<unsigned char>(compressed[compressed.size() - 1 - i]);
-    return size;
+    std::string compressed = std::move(source.bytes);
+    std::string head = inflated_head(compressed, pcf_magic.size());
+    if (head != pcf_magic)
+        return inflate_gzip(compressed, import_size_limit, source.bytes, error);
+    source.kept.compressed = std::move(compressed);
+    source.bytes = std::move(head);
+    return index_gzip(source.kept, import_size_limit, error);
+}
+
+// The whole inflated file in `source.bytes`, for a reader that wants it.
+bool inflate_kept(import_source &source, std::string &error)
+{
+    if (source.kept.compressed.empty())
+        return true;
+    std::string compressed = std::move(source.kept.compressed);
+    source.kept = {};
+    return inflate_gzip(compressed, import_size_limit, source.bytes, error);
 }
 
 } // namespace
 
-bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string &bytes, std::string &error)
+source_status read_import_source(const std::string &path, import_source &source, std::string &error)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, gzip_window_bits) != Z_OK) {
-        error = _("zlib cannot start");
-        return false;
-    }
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    int status = Z_OK;
-    bytes.clear();
-    bytes.reserve(std::min(inflated_size(compressed), limit));
-    std::string chunk(read_chunk, '\0');
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
-        stream.avail_out = static_cast<uInt>(chunk.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        std::size_t produced = chunk.size() - stream.avail_out;
-        if (bytes.size() + produced > limit) {
-            status = Z_MEM_ERROR;
-            break;
-        }
-        bytes.append(chunk, 0, produced);
-        if (status == Z_BUF_ERROR && stream.avail_in == 0)
-            status = Z_DATA_ERROR; // the data ends before the gzip stream does
-    }
-    const char *reason = stream.msg;
-    inflateEnd(&stream);
-    if (status == Z_STREAM_END)
-        return true;
-    if (status == Z_MEM_ERROR)
-        error = format_text(_("its gzip data inflates to more than %s MiB"), {std::to_string(limit >> 20)});
-    else
-        error = reason ? format_text(_("broken gzip data: %s"), {reason}) : std::string(_("broken gzip data"));
-    return false;
-}
-
-source_status read_import_source(const std::string &path, std::string &bytes, std::string &error)
-{
+    source = {};
     int fd = open_source_file(path, error);
     if (fd < 0)
         return source_status::unreadable;
-    source_status status = read_all(fd, bytes, error);
+    source_status status = read_all(fd, source.bytes, error);
     if (fd != 0)
         platform_close(fd);
-    if (status != source_status::read || !is_gzip(bytes))
+    if (status != source_status::read || !is_gzip(source.bytes))
         return status;
-    std::string compressed = std::move(bytes);
-    return inflate_gzip(compressed, import_size_limit, bytes, error) ? source_status::read : source_status::refused;
+    return take_gzip(source, error) ? source_status::read : source_status::refused;
+}
+
+bool read_source_as(font_format format, import_source &source, const byte_layout &raw_layout, bitmap_font &font,
+                    std::string &error)
+{
+    if (format == font_format::freetype && !source.kept.compressed.empty())
+        return read_freetype_gzip(source.kept, font, error);
+    if (!inflate_kept(source, error))
+        return false;
+    return format == font_format::raw ? read_raw_laid_out(source.bytes, raw_layout, font, error)
+                                      : read_font_as(format, source.bytes, font, error);
 }

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The file that dotfont import reads, whole, in memory: fonts are small,
-// and every reader wants random access. A gzip file (.psf.gz, .pcf.gz) is
-// inflated first, so that the readers see the font itself.
+// The file that dotfont import reads, in memory: fonts are small, and
+// every reader wants random access. A gzip file (.psf.gz, .pcf.gz) is
+// inflated first, so that the readers see the font itself; but a gzip PCF,
+// which FreeType reads at the offsets of the tables and glyphs it wants,
+// stays compressed and is inflated only where FreeType reads.
 #pragma once
+
+#include "import/bitmap_font.h"
+#include "import/font_format.h"
+#include "import/gzip_access.h"
+#include "export/glyph_layout.h"
 
 #include <cstddef>
 #include <string>
@@ -17,10 +24,17 @@ enum class source_status {
     refused,    // larger than the limit, or broken gzip data
 };
 
-// The bytes of the file at `path` ("-" for standard input), the reason in
-// `error` when there are none.
-source_status read_import_source(const std::string &path, std::string &bytes, std::string &error);
+struct import_source {
+    std::string bytes; // the file, inflated; of a gzip PCF kept compressed, its magic number alone
+    indexed_gzip kept; // a gzip PCF kept compressed; no bytes for any other file
+};
 
-// Inflates gzip data up to `limit` bytes; false, with the reason, for data
-// that is broken or would grow past the limit.
-bool inflate_gzip(const std::string &compressed, std::size_t limit, std::string &bytes, std::string &error);
+// The file at `path` ("-" for standard input), the reason in `error` when
+// it cannot be read.
+source_status read_import_source(const std::string &path, import_source &source, std::string &error);
+
+// The source read by the reader of `format`, a raw dump laid out as
+// `raw_layout` says; a gzip PCF kept compressed is inflated whole for any
+// reader but FreeType's.
+bool read_source_as(font_format format, import_source &source, const byte_layout &raw_layout, bitmap_font &font,
+                    std::string &error);

@@ -26,7 +26,7 @@ namespace {
 // OpenType fonts and collections.
 constexpr std::string_view bdf_magic = "STARTFONT";
 constexpr std::array<std::string_view, 9> magics = {
-    bdf_magic, "\x01" "fcp", "MZ", std::string_view("\x00\x02", 2), std::string_view("\x00\x03", 2),
+    bdf_magic, pcf_magic, "MZ", std::string_view("\x00\x02", 2), std::string_view("\x00\x03", 2),
     std::string_view("\x00\x01\x00\x00", 4), "true", "OTTO", "ttcf"};
 
 constexpr int wanted_rows = 8;
@@ -208,6 +208,35 @@ bool read_face(FT_Face face, std::string_view bytes, bitmap_font &font, std::str
     return read_strike_glyphs(face, font, error);
 }
 
+// The face that `args` open, read.
+bool read_opened_face(const FT_Open_Args &args, std::string_view bytes, bitmap_font &font, std::string &error)
+{
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0) {
+        error = _("FreeType cannot start");
+        return false;
+    }
+    FT_Face face;
+    bool read = false;
+    if (FT_Open_Face(library, &args, 0, &face) != 0) {
+        error = _("not a font file that FreeType reads (BDF, PCF, FNT, FON, TrueType, OpenType)");
+    } else {
+        read = read_face(face, bytes, font, error);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return read;
+}
+
+// FreeType's read of a stream; a count of 0 is a seek, refused (nonzero)
+// past the end.
+unsigned long read_gzip_stream(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
+{
+    if (count == 0)
+        return offset > stream->size;
+    return read_gzip_at(*static_cast<gzip_reader *>(stream->descriptor.pointer), offset, buffer, count);
+}
+
 } // namespace
 
 bool probe_freetype(const format_probe &file)
@@ -217,20 +246,28 @@ bool probe_freetype(const format_probe &file)
 
 bool read_freetype(std::string_view bytes, bitmap_font &font, std::string &error)
 {
-    FT_Library library;
-    if (FT_Init_FreeType(&library) != 0) {
-        error = _("FreeType cannot start");
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = reinterpret_cast<const FT_Byte *>(bytes.data());
+    args.memory_size = static_cast<FT_Long>(bytes.size());
+    return read_opened_face(args, bytes, font, error);
+}
+
+bool read_freetype_gzip(const indexed_gzip &gzip, bitmap_font &font, std::string &error)
+{
+    gzip_reader reader;
+    if (!open_gzip_reader(reader, gzip)) {
+        error = _("zlib cannot start");
         return false;
     }
-    FT_Face face;
-    bool read = false;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.data()),
-                           static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
-        error = _("not a font file that FreeType reads (BDF, PCF, FNT, FON, TrueType, OpenType)");
-    } else {
-        read = read_face(face, bytes, font, error);
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
+    FT_StreamRec stream{};
+    stream.size = gzip.inflated_size;
+    stream.descriptor.pointer = &reader;
+    stream.read = read_gzip_stream;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream;
+    bool read = read_opened_face(args, pcf_magic, font, error);
+    close_gzip_reader(reader);
     return read;
 }
