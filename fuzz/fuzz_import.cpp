@@ -6,10 +6,12 @@
 // dotasm's rules, as the rows that were placed.
 #include "source/drawn_writer.h"
 #include "import/font_format.h"
+#include "import/font_readers.h"
 #include "import/glyph_placement.h"
 #include "import/gzip_access.h"
 #include "reference_converter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,15 +29,69 @@ void require(bool holds, const char *what)
 }
 
 constexpr std::size_t fuzz_inflate_limit = 1 << 20;
+// Reads backwards in pieces, each from an access point: many for a piece
+// this small, few enough for a quick run.
+constexpr std::size_t backward_piece = 64 * 1024 + 7;
 
-// The gzip wrapper: whatever it holds stays within the limit.
+bool same_glyph(const bitmap_glyph &a, const bitmap_glyph &b)
+{
+    return a.width == b.width && a.height == b.height && a.left == b.left && a.top == b.top && a.dots == b.dots;
+}
+
+bool same_font(const bitmap_font &a, const bitmap_font &b)
+{
+    auto same_code = [](const code_entry &x, const code_entry &y) { return x.code == y.code && x.glyph == y.glyph; };
+    return std::equal(a.glyphs.begin(), a.glyphs.end(), b.glyphs.begin(), b.glyphs.end(), same_glyph) &&
+           std::equal(a.codes.begin(), a.codes.end(), b.codes.begin(), b.codes.end(), same_code) &&
+           a.has_unicode_map == b.has_unicode_map && a.upper_half_is_jis == b.upper_half_is_jis &&
+           a.character_set == b.character_set && a.ascent == b.ascent && a.strikes == b.strikes;
+}
+
+// The inflated bytes read back through the access points, from the end
+// backwards.
+std::string read_backwards(const indexed_gzip &gzip)
+{
+    gzip_reader reader;
+    require(open_gzip_reader(reader, gzip), "a reader opens on indexed data");
+    std::string bytes(gzip.inflated_size, '\0');
+    for (std::size_t end = bytes.size(); end > 0;) {
+        std::size_t start = end - std::min(end, backward_piece);
+        require(read_gzip_at(reader, start, reinterpret_cast<unsigned char *>(bytes.data() + start), end - start) ==
+                    end - start,
+                "a read within the data is whole");
+        end = start;
+    }
+    unsigned char past;
+    require(read_gzip_at(reader, bytes.size(), &past, 1) == 0, "nothing is read past the end");
+    close_gzip_reader(reader);
+    return bytes;
+}
+
+// The gzip wrapper: whatever it holds stays within the limit; the pass that
+// keeps access points refuses what the whole inflation refuses, and reads
+// at offsets what it inflates to; FreeType reads a PCF through them as it
+// reads the inflated bytes.
 void check_inflate(std::string_view bytes)
 {
-    std::string inflated, error;
-    if (inflate_gzip(std::string(bytes), fuzz_inflate_limit, inflated, error))
-        require(inflated.size() <= fuzz_inflate_limit, "inflated data stays within the limit");
-    else
+    std::string inflated, error, index_error;
+    bool whole = inflate_gzip(std::string(bytes), fuzz_inflate_limit, inflated, error);
+    indexed_gzip gzip{std::string(bytes), 0, {}};
+    require(index_gzip(gzip, fuzz_inflate_limit, index_error) == whole && index_error == error,
+            "the indexing pass refuses what inflation refuses, for the same reason");
+    if (!whole) {
         require(!error.empty(), "broken gzip data has a reason");
+        return;
+    }
+    require(inflated.size() <= fuzz_inflate_limit, "inflated data stays within the limit");
+    require(gzip.inflated_size == inflated.size() && read_backwards(gzip) == inflated,
+            "the data read through the access points is the data inflated");
+    if (!inflated.starts_with(pcf_magic))
+        return;
+    bitmap_font streamed, in_memory;
+    std::string streamed_error, memory_error;
+    require(read_freetype_gzip(gzip, streamed, streamed_error) == read_freetype(inflated, in_memory, memory_error) &&
+                streamed_error == memory_error && same_font(streamed, in_memory),
+            "FreeType reads a gzip PCF through the access points as it reads it inflated");
 }
 
 // An input's first byte, modulo one more than the count of formats, chooses

@@ -5,14 +5,14 @@
 #include "import/font_format.h"
 #include "import/font_readers.h"
 #include "import/glyph_placement.h"
-#include "import/import_source.h"
-#include "test_support.h"
+#include "import/gzip_access.h"
+#include "import_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <zlib.h>
 
 namespace {
 
@@ -416,21 +416,6 @@ TEST(FormatDetection, ByContentNotByName)
     EXPECT_EQ(format_named("PSF"), std::nullopt);
 }
 
-std::string gzip(std::string_view bytes)
-{
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 TEST(GzipInput, InflatesWithinItsLimitAndRefusesBombsAndCuts)
 {
     std::string plain(300000, 'x');
@@ -441,6 +426,90 @@ TEST(GzipInput, InflatesWithinItsLimitAndRefusesBombsAndCuts)
     EXPECT_NE(error.find("inflates to more than"), std::string::npos) << error;
     EXPECT_FALSE(inflate_gzip(compressed.substr(0, compressed.size() / 2), plain.size(), bytes, error));
     EXPECT_NE(error.find("broken gzip data"), std::string::npos) << error;
+}
+
+// Text of some megabytes that deflate makes into many blocks, most of
+// which end within a byte.
+std::string varied_text(std::size_t size)
+{
+    const char *words[] = {"glyph ", "row ", "dot\n", "font ", "cell ", "0x41 ", "strike ", "pixel "};
+    std::string text;
+    for (std::uint32_t state = 1; text.size() < size;) {
+        state = state * 1103515245u + 12345u;
+        text += words[state >> 16 & 7];
+        text += static_cast<char>('a' + (state >> 20) % 26);
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string read_at(gzip_reader &reader, std::size_t offset, std::size_t count)
+{
+    std::string bytes(count, '\0');
+    bytes.resize(read_gzip_at(reader, offset, reinterpret_cast<unsigned char *>(bytes.data()), count));
+    return bytes;
+}
+
+TEST(GzipAccess, ReadsAtAnyOffsetWhatTheDataInflatesTo)
+{
+    std::string plain = varied_text(3 << 20), error;
+    indexed_gzip gzip{::gzip(plain), 0, {}};
+    ASSERT_TRUE(index_gzip(gzip, plain.size(), error)) << error;
+    EXPECT_EQ(gzip.inflated_size, plain.size());
+    ASSERT_GT(gzip.points.size(), 4u);
+    ASSERT_TRUE(std::any_of(gzip.points.begin(), gzip.points.end(), [](const auto &point) { return point.bits > 0; }));
+    gzip_reader reader;
+    ASSERT_TRUE(open_gzip_reader(reader, gzip));
+    std::size_t point = gzip.points[3].inflated_at;
+    const std::pair<std::size_t, std::size_t> reads[] = {
+        {0, 10},           {plain.size() - 5, 5}, {1000000, 70000}, {10, 100}, // backwards, to the first point
+        {point - 3, 6},    {point, 1},           {point - 1, 1},   // across a point, and back just before it
+        {2500000, 40000},  {2400000, 10},                         // forwards past points, then back
+        {plain.size() - 3, 10}, {plain.size(), 1}, {plain.size() + 100, 1}, // cut at the end; past it nothing
+    };
+    for (auto [offset, count] : reads)
+        EXPECT_EQ(read_at(reader, offset, count), plain.substr(std::min(offset, plain.size()), count))
+            << offset << " " << count;
+    for (std::uint32_t state = 7, i = 0; i < 300; i++) {
+        state = state * 1103515245u + 12345u;
+        std::size_t offset = state % plain.size(), count = 1 + (state >> 8) % 20000;
+        ASSERT_EQ(read_at(reader, offset, count), plain.substr(offset, count)) << offset << " " << count;
+    }
+    close_gzip_reader(reader);
+}
+
+// The pass that keeps access points refuses, with inflation's reasons.
+TEST(GzipAccess, IndexingRefusesWhatInflatingRefusesForTheSameReason)
+{
+    std::string plain = varied_text(600000), compressed = gzip(plain);
+    auto changed = [&](std::size_t at) {
+        std::string bytes = compressed;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+        return bytes;
+    };
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::size_t limit;
+        const char *error; // empty for data that inflates
+    } cases[] = {
+        {"whole", compressed, plain.size(), ""},
+        {"past the limit", compressed, plain.size() - 1, "its gzip data inflates to more than 0 MiB"},
+        {"cut short", compressed.substr(0, compressed.size() / 2), plain.size(), "broken gzip data"},
+        {"cut in its trailer", compressed.substr(0, compressed.size() - 2), plain.size(), "broken gzip data"},
+        {"a wrong CRC", changed(compressed.size() - 6), plain.size(), "broken gzip data: incorrect data check"},
+        {"a wrong length", changed(compressed.size() - 3), plain.size(), "broken gzip data: incorrect length check"},
+        {"a broken header", changed(2), plain.size(), "broken gzip data: unknown compression method"},
+    };
+    for (const auto &c : cases) {
+        std::string bytes, error, index_error;
+        bool inflated = inflate_gzip(c.bytes, c.limit, bytes, error);
+        indexed_gzip gzip{c.bytes, 0, {}};
+        EXPECT_EQ(index_gzip(gzip, c.limit, index_error), inflated) << c.what;
+        EXPECT_EQ(inflated, *c.error == '\0') << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(index_error, c.error) << c.what;
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // drawn fonts back to the font source, the errors that leave nothing
 // behind, and the options.
 #include "source/drawn_writer.h"
+#include "import/font_readers.h"
 #include "import/glyph_placement.h"
+#include "import/import_source.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,11 @@ TEST(ImportRun, BrokenSourcesGiveExitTwoWithTheReasonAndLeaveNothingBehind)
 {
     std::string psf2_huge = std::string("\x72\xB5\x4A\x86\0\0\0\0\x20\0\0\0\0\0\0\0", 16) +
                             std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0\0\1\0\x08\0\0\0", 16);
+    // A gzip PCF stays compressed for FreeType: cut where the font itself
+    // is whole (in the room after it), past the limit, or named another format.
+    std::string cut_pcf = gzip(gunzip("/usr/share/fonts/X11/misc/5x8.pcf.gz") + std::string(200000, '\0')); // xfonts-base
+    cut_pcf.resize(cut_pcf.size() - 12);
+    std::string pcf_bomb = gzip(std::string(pcf_magic) + std::string(import_size_limit, '\0'));
     const refused_run cases[] = {
         {"no such file", "absent.psf", "", {}, "dotfont: absent.psf: No such file or directory\n"},
         {"a directory", ".", "", {}, "dotfont: .: Is a directory\n"},
@@ -162,6 +169,11 @@ TEST(ImportRun, BrokenSourcesGiveExitTwoWithTheReasonAndLeaveNothingBehind)
          "huge.psf: error: the PSF 2 header gives glyphs of 8x65536 dots in 4294967295 bytes\n"},
         {"broken gzip", "cut.psf.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\3\x4B\x4C", 12), {},
          "cut.psf.gz: error: broken gzip data\n"},
+        {"a gzip PCF cut short", "cut.pcf.gz", cut_pcf, {}, "cut.pcf.gz: error: broken gzip data\n"},
+        {"a gzip PCF past the limit", "huge.pcf.gz", pcf_bomb, {},
+         "huge.pcf.gz: error: its gzip data inflates to more than 64 MiB\n"},
+        {"a gzip PCF read as a raw dump", "font.pcf.gz", gzip(std::string(pcf_magic) + std::string(100, 'x')),
+         {"--format=raw"}, "font.pcf.gz: error: a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has 104 bytes\n"},
         {"unknown content", "font.bin", std::string(100, '\x55'), {},
          "font.bin: error: not a font format that import knows from its content (--format=raw reads an 8x8 ROM "
          "dump)\n"},

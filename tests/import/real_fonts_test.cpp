@@ -9,7 +9,6 @@
 
 #include <map>
 #include <sstream>
-#include <zlib.h>
 
 namespace {
 
@@ -49,18 +48,6 @@ std::string shell(const std::string &command)
     program_run run = run_program(dir, "/bin/sh", {"-c", command});
     EXPECT_EQ(run.status, 0) << command << ": " << run.errors;
     return run.output;
-}
-
-std::string gunzip(const std::string &path)
-{
-    gzFile file = gzopen(path.c_str(), "rb");
-    std::string bytes;
-    char chunk[4096];
-    for (int n; file && (n = gzread(file, chunk, sizeof chunk)) > 0;)
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    if (file)
-        gzclose(file);
-    return bytes;
 }
 
 // A BDF font's glyphs by their ENCODING, each placed by FONT_ASCENT and its
@@ -302,6 +289,18 @@ TEST(RealFonts, UnifontHexCroppedGivesTheTopRowsOfItsGlyphs)
             rows[r] = lsb_first(static_cast<unsigned>(std::stoul(line.substr(colon + 1 + 2 * r, 2), nullptr, 16)));
     }
     ASSERT_GT(glyphs.size(), 5000u);
+    program_run import;
+    EXPECT_EQ(import_and_assemble(font, {"--crop"}, import), expected_ank(glyphs));
+    EXPECT_EQ(import.status, 0) << import.errors;
+}
+
+// Unifont's PCF, which stays compressed while FreeType reads it: its
+// tables and glyphs lie megabytes apart, behind and ahead of each other.
+TEST(RealFonts, UnifontPcfCroppedGivesTheTopRowsOfItsGlyphs)
+{
+    const std::string font = misc_fonts + "unifont.pcf.gz";
+    glyph_table glyphs = pcf_glyphs(font, 0, true);
+    ASSERT_GT(glyphs.size(), 50000u);
     program_run import;
     EXPECT_EQ(import_and_assemble(font, {"--crop"}, import), expected_ank(glyphs));
     EXPECT_EQ(import.status, 0) << import.errors;
