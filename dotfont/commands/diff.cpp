@@ -55,7 +55,8 @@ bool read_glyphs_by_code(const std::string &path, glyph_by_code &glyphs)
     every_code.skip_missing = true;
     every_code.crop = true;
     placed_font placed;
-    if (!format || !read_source_as(*format, source, rom_layout, font, error) || !place_glyphs(font, every_code, placed, error)) {
+    if (!format || !read_source_as(*format, source, rom_layout, font, error) ||
+        !place_glyphs(font, every_code, placed, error)) {
         file_error(path, format ? error : _("not a font that dotfont reads"));
         return false;
     }

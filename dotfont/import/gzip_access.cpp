@@ -138,8 +138,8 @@ bool inflate_next(gzip_reader &reader)
 // The last access point at or before `offset`.
 const gzip_access_point &point_before(const indexed_gzip &gzip, std::size_t offset)
 {
-    auto after = std::upper_bound(gzip.points.begin(), gzip.points.end(), offset,
-                                  [](std::size_t at, const gzip_access_point &point) { return at < point.inflated_at; });
+    auto is_before = [](std::size_t at, const gzip_access_point &point) { return at < point.inflated_at; };
+    auto after = std::upper_bound(gzip.points.begin(), gzip.points.end(), offset, is_before);
     return *(after - 1);
 }
 

@@ -159,7 +159,9 @@ TEST(ImportRun, BrokenSourcesGiveExitTwoWithTheReasonAndLeaveNothingBehind)
                             std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0\0\1\0\x08\0\0\0", 16);
     // A gzip PCF stays compressed for FreeType: cut where the font itself
     // is whole (in the room after it), past the limit, or named another format.
-    std::string cut_pcf = gzip(gunzip("/usr/share/fonts/X11/misc/5x8.pcf.gz") + std::string(200000, '\0')); // xfonts-base
+    const std::string pcf = gunzip("/usr/share/fonts/X11/misc/5x8.pcf.gz"); // xfonts-base
+    ASSERT_TRUE(pcf.starts_with(pcf_magic)) << "the test command installs xfonts-base";
+    std::string cut_pcf = gzip(pcf + std::string(200000, '\0'));
     cut_pcf.resize(cut_pcf.size() - 12);
     std::string pcf_bomb = gzip(std::string(pcf_magic) + std::string(import_size_limit, '\0'));
     const refused_run cases[] = {
@@ -173,7 +175,8 @@ TEST(ImportRun, BrokenSourcesGiveExitTwoWithTheReasonAndLeaveNothingBehind)
         {"a gzip PCF past the limit", "huge.pcf.gz", pcf_bomb, {},
          "huge.pcf.gz: error: its gzip data inflates to more than 64 MiB\n"},
         {"a gzip PCF read as a raw dump", "font.pcf.gz", gzip(std::string(pcf_magic) + std::string(100, 'x')),
-         {"--format=raw"}, "font.pcf.gz: error: a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has 104 bytes\n"},
+         {"--format=raw"},
+         "font.pcf.gz: error: a raw 8x8 dump is 256 or more glyphs of 8 bytes; this file has 104 bytes\n"},
         {"unknown content", "font.bin", std::string(100, '\x55'), {},
          "font.bin: error: not a font format that import knows from its content (--format=raw reads an 8x8 ROM "
          "dump)\n"},
