@@ -13,8 +13,10 @@ constexpr std::size_t inflate_chunk = 64 * 1024;
 constexpr std::size_t read_chunk = 16 * 1024;
 constexpr int gzip_window_bits = 15 + 16; // zlib's way to ask for the gzip wrapper
 constexpr int raw_window_bits = -15;      // the deflate blocks alone, read from an access point
-// A read inflates at most this far before its offset; each point keeps
-// a window of 32 KiB.
+// A point at the first block boundary past each this much inflated: a
+// read inflates about this far before its offset, further where one block
+// holds more (long runs of repeated bytes); each point keeps a window of
+// 32 KiB.
 constexpr std::size_t point_spacing = 256 * 1024;
 
 // Where one pass puts what it inflates: every byte, or access points.
