@@ -22,7 +22,7 @@ namespace {
 // make the program hold.
 constexpr std::size_t json_source_limit = std::size_t{1} << 30;
 
-bool read_font(const std::string &path, std::string &bytes, std::string &error)
+bool read_source_bytes(const std::string &path, std::string &bytes, std::string &error)
 {
     int fd = open_source_file(path, error);
     if (fd < 0)
@@ -47,7 +47,7 @@ int check_as_json(const std::vector<std::string> &fonts, const std::array<bool, 
     int status = exit_clean;
     for (const std::string &path : fonts) {
         std::string bytes, error;
-        if (!read_font(path, bytes, error)) {
+        if (!read_source_bytes(path, bytes, error)) {
             file_error(path, error);
             status = exit_trouble;
             continue;

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // What a probe looks at: the whole file, and its first line that is not
 // empty, without a UTF-8 byte-order mark, by which the text formats are
@@ -21,6 +22,13 @@ struct format_probe {
     std::string_view bytes;
     std::string_view first_line;
 };
+
+// How a reader refuses a file: `error` says why.
+inline bool refuse(std::string &error, std::string message)
+{
+    error = std::move(message);
+    return false;
+}
 
 // PSF 1 and 2, by their magic numbers.
 bool probe_psf(const format_probe &file);

@@ -14,12 +14,6 @@ constexpr std::size_t width_at = 14, height_at = 15, code_flag_at = 16;
 constexpr unsigned single_byte_codes = 0;
 constexpr std::size_t glyph_count = 256;
 
-bool fail(std::string &error, std::string message)
-{
-    error = std::move(message);
-    return false;
-}
-
 } // namespace
 
 bool probe_fontx(const format_probe &file)
@@ -30,20 +24,20 @@ bool probe_fontx(const format_probe &file)
 bool read_fontx(std::string_view bytes, bitmap_font &font, std::string &error)
 {
     if (bytes.size() < header_size || !bytes.starts_with(magic))
-        return fail(error, _("not a FONTX2 file (no 17-byte header starting \"FONTX2\")"));
+        return refuse(error, _("not a FONTX2 file (no 17-byte header starting \"FONTX2\")"));
     int width = static_cast<unsigned char>(bytes[width_at]);
     int height = static_cast<unsigned char>(bytes[height_at]);
     unsigned code_flag = static_cast<unsigned char>(bytes[code_flag_at]);
     if (code_flag != single_byte_codes)
-        return fail(error, format_text(_("a double-byte FONTX2 font (code flag %s), which has no ANK glyphs; its "
+        return refuse(error, format_text(_("a double-byte FONTX2 font (code flag %s), which has no ANK glyphs; its "
                                          "single-byte companion file has them"),
                                        {std::to_string(code_flag)}));
     if (width == 0 || height == 0)
-        return fail(error, format_text(_("the FONTX2 header gives glyphs of %sx%s dots"),
+        return refuse(error, format_text(_("the FONTX2 header gives glyphs of %sx%s dots"),
                                        {std::to_string(width), std::to_string(height)}));
     std::size_t glyph_size = static_cast<std::size_t>((width + 7) / 8) * height;
     if (bytes.size() - header_size < glyph_count * glyph_size)
-        return fail(error, format_text(_("the file ends before its 256 glyphs of %sx%s dots"),
+        return refuse(error, format_text(_("the file ends before its 256 glyphs of %sx%s dots"),
                                        {std::to_string(width), std::to_string(height)}));
     for (std::uint32_t i = 0; i < glyph_count; i++) {
         auto rows = reinterpret_cast<const unsigned char *>(bytes.data() + header_size + i * glyph_size);
