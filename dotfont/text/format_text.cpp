@@ -31,6 +31,10 @@ bool read_directive(std::string_view format, std::size_t &at, std::size_t &seque
 std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments)
 {
     std::string text;
+    std::size_t size = format.size(); // at least: one allocation, not one for each growth
+    for (std::string_view argument : arguments)
+        size += argument.size();
+    text.reserve(size);
     std::size_t sequential = 0;
     for (std::size_t at = 0; at < format.size();) {
         std::size_t percent = format.find('%', at);

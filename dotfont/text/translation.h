@@ -16,10 +16,13 @@
 // before any text is written.
 void start_translation();
 
+// The translation of `text`, a literal or another text of static storage
+// that stays as it is: each is looked up in the catalogue once and then
+// remembered by its address, until the language is chosen again.
 const char *translated(const char *text);
 
 // The form of a text about `count` things that the language takes for
-// that count.
+// that count, remembered alike for each count.
 const char *translated_plural(const char *singular, const char *plural, unsigned long count);
 
 // A text with its arguments, as a translation may order them: each "%s"

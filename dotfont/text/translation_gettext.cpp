@@ -2,6 +2,7 @@
 // Translation through the C library's gettext, from the catalogue that the
 // build installs beside the program: share/locale under its prefix (in the
 // build tree, where the build puts the compiled catalogue alike).
+#include "text/catalogue_lookup.h"
 #include "text/translation.h"
 
 #include <clocale>
@@ -39,14 +40,15 @@ void start_translation()
     // the same encoding, not the C locale's ASCII, which would make '?' of
     // a translated one.
     bind_textdomain_codeset("libc", "CP932");
+    forget_translations();
 }
 
-const char *translated(const char *text)
+const char *catalogue_text(const char *text)
 {
     return dgettext(domain, text);
 }
 
-const char *translated_plural(const char *singular, const char *plural, unsigned long count)
+const char *catalogue_plural(const char *singular, const char *plural, unsigned long count)
 {
     return dngettext(domain, singular, plural, count);
 }

@@ -4,6 +4,7 @@
 // gettext reads it. The language is the one LANGUAGE, LC_ALL, LC_MESSAGES
 // or LANG names, as on POSIX systems, else the user's own Windows display
 // language.
+#include "text/catalogue_lookup.h"
 #include "text/translation.h"
 
 #include "text/built_in_catalogues.h"
@@ -141,15 +142,16 @@ void start_translation()
 {
     if (const built_in_catalogue *built_in = catalogue_for_user())
         chosen = read_catalogue(built_in->mo);
+    forget_translations();
 }
 
-const char *translated(const char *text)
+const char *catalogue_text(const char *text)
 {
     const char *translation = lookup(text);
     return translation ? translation : text;
 }
 
-const char *translated_plural(const char *singular, const char *plural, unsigned long count)
+const char *catalogue_plural(const char *singular, const char *plural, unsigned long count)
 {
     const char *translation = lookup(std::string(singular) + '\0' + plural);
     return translation ? translation : count == 1 ? singular : plural;
