@@ -3,6 +3,7 @@
 #include "check/diagnostics.h"
 
 #include "output/messages.h"
+#include "text/decimal_text.h"
 #include "text/utf8.h"
 #include "output/visible_text.h"
 
@@ -62,12 +63,6 @@ diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::siz
     return diagnostic_at(kind, line.number, offset + 1, std::move(message), line.text);
 }
 
-std::string_view decimal(long n, std::array<char, 24> &digits)
-{
-    return {digits.data(), static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr -
-                                                    digits.data())};
-}
-
 std::string counted(long n, std::string_view what)
 {
     return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
@@ -124,8 +119,8 @@ std::size_t utf8_display_column(std::string_view line, std::size_t offset)
 void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error)
 {
     const diagnostic_name &name = name_of(d.kind);
-    std::array<char, 24> line_digits;
-    std::string_view number = decimal(d.line, line_digits);
+    decimal_text line_digits(d.line);
+    std::string_view number = line_digits;
     std::size_t column =
         d.quoted_utf8 ? utf8_display_column(d.quoted, d.column - 1) : display_column(d.quoted, d.column - 1);
     std::string escaped_message, escaped_line;

@@ -84,9 +84,6 @@ diagnostic diagnostic_on(diagnostic_kind kind, const source_line &line, std::siz
 
 const diagnostic_name &name_of(diagnostic_kind kind);
 
-// The decimal digits of n, in `digits`: for messages built in one piece.
-std::string_view decimal(long n, std::array<char, 24> &digits);
-
 // "1 glyph", "2 glyphs".
 std::string counted(long n, std::string_view what);
 

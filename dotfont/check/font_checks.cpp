@@ -8,6 +8,7 @@
 #include "check/encoding_checks.h"
 #include "glyph_grouping.h"
 #include "check/row_checks.h"
+#include "text/decimal_text.h"
 #include "text/hex_digits.h"
 #include "text/shift_jis.h"
 #include "source/read_drawn_source.h"
@@ -26,9 +27,9 @@ struct code_run {
 };
 constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
 
-std::string number(long n)
+decimal_text number(long n)
 {
-    return std::to_string(n);
+    return decimal_text(n);
 }
 
 bool is_header(std::string_view text)
@@ -79,8 +80,7 @@ std::string dropped_group_message(const dropped_glyph &dropped, std::string_view
 {
     bool has_header = is_header(dropped.first_text);
     std::string name = glyph_name(dropped.first_text, dropped.first_line);
-    std::string rows = number(dropped.lines_read - 1);
-    std::string first_line = number(dropped.first_line);
+    decimal_text rows = number(dropped.lines_read - 1), first_line = number(dropped.first_line);
     if (dropped.reason == drop_reason::header_came) {
         if (has_header)
             return format_text(_("header '%s' comes after only %s of the 8 rows of %s (line %s): dotasm drops that "
@@ -232,7 +232,8 @@ void check_out_of_order(font_checker &checker, const font_glyph &glyph, long pla
 std::string between_message(const font_checker &checker, int code, long fillers, long needed, long room)
 {
     const table_state &table = checker.table;
-    std::string last = number(table.last_line), codes = run_codes_between(table.last_code, code);
+    decimal_text last = number(table.last_line);
+    std::string codes = run_codes_between(table.last_code, code);
     if (fillers == 0)
         return format_text(_("no glyph for %s between '%s' (line %s) and this one"), {codes, table.last_text, last});
     if (fillers < needed)
@@ -242,7 +243,7 @@ std::string between_message(const font_checker &checker, int code, long fillers,
                                              "this one",
                                              static_cast<unsigned long>(fillers)),
                            {number(fillers), number(needed), codes, table.last_text, last});
-    std::string first_filler = number(table.first_filler_line);
+    decimal_text first_filler = number(table.first_filler_line);
     if (room == 0)
         return fillers == 1 ? format_text(_("the glyph at line %s takes a place between '%s' (line %s) and this one, "
                                             "whose codes are next to each other"),
@@ -250,7 +251,7 @@ std::string between_message(const font_checker &checker, int code, long fillers,
                             : format_text(_("the %s glyphs from line %s take places between '%s' (line %s) and this "
                                             "one, whose codes are next to each other"),
                                           {number(fillers), first_filler, table.last_text, last});
-    std::string more = number(fillers - room);
+    decimal_text more = number(fillers - room);
     return fillers == 1 ? format_text(_("the glyph at line %s takes a place between '%s' (line %s) and this one, %s "
                                         "more than the codes between them"),
                                       {first_filler, table.last_text, last, more})

@@ -44,22 +44,11 @@ void text_put_beyond_room(text_output &out, std::string_view cp932)
         out.failed = true;
 }
 
-void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces)
+void text_put_pieces_beyond_room(text_output &out, std::initializer_list<std::string_view> pieces)
 {
-    std::size_t size = 0;
+    flush_buffer(out);
     for (std::string_view piece : pieces)
-        size += piece.size();
-    if (size > out.buffer.size() - out.used)
-        flush_buffer(out);
-    if (size > out.buffer.size()) {
-        for (std::string_view piece : pieces)
-            text_put(out, piece);
-        return;
-    }
-    char *to = out.buffer.data() + out.used;
-    for (std::string_view piece : pieces)
-        to = copy_piece(to, piece);
-    out.used += size;
+        text_put(out, piece);
 }
 
 void text_write(text_output &out, std::string_view cp932)

@@ -54,6 +54,22 @@ inline void text_put(text_output &out, std::string_view cp932)
     out.used += cp932.size();
 }
 
+void text_put_pieces_beyond_room(text_output &out, std::initializer_list<std::string_view> pieces);
+
 // The pieces of a message one after another, as text_put puts each, with
-// one check for room for all of them.
-void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces);
+// one check for room for all of them. Inline, as text_put is: the pieces
+// are mostly literals, whose copies the compiler then unrolls.
+inline void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    if (size > out.buffer.size() - out.used) {
+        text_put_pieces_beyond_room(out, pieces);
+        return;
+    }
+    char *to = out.buffer.data() + out.used;
+    for (std::string_view piece : pieces)
+        to = copy_piece(to, piece);
+    out.used += size;
+}

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool is_escaped(char c, tab_shown tabs)
@@ -17,7 +21,7 @@ bool is_escaped(char c, tab_shown tabs)
 // Whether any byte of `text` is escaped: eight bytes a step, a word with
 // none below 0x20 and no DEL passed at once, as nearly every word of a
 // message is. Bytes from 0x80, whose high bit is set, never count as below.
-bool has_escaped(std::string_view text, tab_shown tabs)
+bool has_escaped_portable(std::string_view text, tab_shown tabs)
 {
     constexpr std::uint64_t spaces = 0x2020202020202020u, high_bits = 0x8080808080808080u;
     constexpr std::uint64_t dels = 0x7F7F7F7F7F7F7F7Fu;
@@ -31,6 +35,28 @@ bool has_escaped(std::string_view text, tab_shown tabs)
             return true;
     }
     return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), escaped);
+}
+
+// The same, sixteen bytes a step where the processor has SSE2: every
+// diagnostic's message and quoted line pass through here.
+bool has_escaped(std::string_view text, tab_shown tabs)
+{
+#if defined(__SSE2__)
+    const __m128i below_space = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
+    // The tab where it is kept; else a space, which is no control byte.
+    const __m128i kept_tab = _mm_set1_epi8(tabs == tab_shown::kept ? '\t' : ' ');
+    std::size_t i = 0;
+    for (; i + 16 <= text.size(); i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below_space), bytes),
+                                       _mm_cmpeq_epi8(bytes, del));
+        if (_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, kept_tab), control)) != 0)
+            return true;
+    }
+    return has_escaped_portable(text.substr(i), tabs);
+#else
+    return has_escaped_portable(text, tabs);
+#endif
 }
 
 } // namespace

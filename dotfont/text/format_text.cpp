@@ -2,6 +2,8 @@
 // A translated text's arguments put in their places.
 #include "text/translation.h"
 
+#include "output/piece_copy.h"
+#include "text/decimal_text.h"
 #include "text/number_parsing.h"
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 // the text goes on after it; false for what is no directive of ours.
 bool read_directive(std::string_view format, std::size_t &at, std::size_t &sequential, std::size_t &index)
 {
-    if (format.substr(at, 1) == "s") {
+    if (at < format.size() && format[at] == 's') {
         index = sequential++;
         at++;
         return true;
@@ -28,35 +30,58 @@ bool read_directive(std::string_view format, std::size_t &at, std::size_t &seque
 
 } // namespace
 
-std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments)
+namespace {
+
+// Calls `put` with each piece of the text, in order: the runs of the
+// format between its directives, and the arguments that they name.
+template <typename Put>
+void for_each_piece(std::string_view format, std::initializer_list<std::string_view> arguments, Put put)
 {
-    std::string text;
-    std::size_t size = format.size(); // at least: one allocation, not one for each growth
-    for (std::string_view argument : arguments)
-        size += argument.size();
-    text.reserve(size);
     std::size_t sequential = 0;
-    for (std::size_t at = 0; at < format.size();) {
+    for (std::size_t at = 0;;) {
         std::size_t percent = format.find('%', at);
-        text.append(format.substr(at, percent - at));
-        if (percent == std::string_view::npos)
-            break;
+        if (percent == std::string_view::npos) {
+            put(format.substr(at));
+            return;
+        }
+        put(format.substr(at, percent - at));
         at = percent + 1;
         std::size_t after = at, index = 0;
-        if (format.substr(at, 1) == "%") {
-            text += '%';
+        if (at < format.size() && format[at] == '%') {
+            put("%");
             at++;
         } else if (read_directive(format, after, sequential, index) && index < arguments.size()) {
-            text.append(arguments.begin()[index]);
+            put(arguments.begin()[index]);
             at = after;
         } else { // no directive of ours: the text as it is
-            text += '%';
+            put("%");
         }
     }
+}
+
+} // namespace
+
+// Copied into a string made once of the size that the text takes unless an
+// argument is named twice: a message made in every glyph of a font then
+// costs one allocation and one reading of its format.
+std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments)
+{
+    std::size_t size = format.size();
+    for (std::string_view argument : arguments)
+        size += argument.size();
+    std::string text(size, '\0');
+    std::size_t used = 0;
+    for_each_piece(format, arguments, [&text, &used](std::string_view piece) {
+        if (piece.size() > text.size() - used)
+            text.resize(text.size() + piece.size());
+        copy_piece(text.data() + used, piece);
+        used += piece.size();
+    });
+    text.resize(used);
     return text;
 }
 
 std::string format_count(const char *singular, const char *plural, long count)
 {
-    return format_text(translated_plural(singular, plural, static_cast<unsigned long>(count)), {std::to_string(count)});
+    return format_text(translated_plural(singular, plural, static_cast<unsigned long>(count)), {decimal_text(count)});
 }

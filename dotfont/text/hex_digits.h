@@ -39,5 +39,7 @@ inline std::string hex_digits(std::uint32_t value, std::size_t least_digits = 2)
 // A byte code as messages name it: "0x4F".
 inline std::string hex_code(int code)
 {
-    return "0x" + hex_digits(static_cast<std::uint8_t>(code));
+    constexpr char digits[] = "0123456789ABCDEF";
+    auto byte = static_cast<std::uint8_t>(code);
+    return {'0', 'x', digits[byte >> 4], digits[byte & 0xF]};
 }
