@@ -125,16 +125,29 @@ bool in_run(int code)
                        [code](const code_run &run) { return code >= run.first && code <= run.last; });
 }
 
-// Where a glyph sits against its code's place, for a message about it.
-std::string drift_phrase(long drift)
+// Where a glyph sits against its code's place, for a message about it,
+// in `phrase`.
+std::string_view drift_phrase(long drift, std::string &phrase)
 {
     if (drift > 0)
-        return format_count("sits %s place after its code's place in the table",
-                            "sits %s places after its code's place in the table", drift);
-    if (drift < 0)
-        return format_count("sits %s place before its code's place in the table",
-                            "sits %s places before its code's place in the table", -drift);
-    return _("is at its code's place in the table");
+        format_count_into(phrase, "sits %s place after its code's place in the table",
+                          "sits %s places after its code's place in the table", drift);
+    else if (drift < 0)
+        format_count_into(phrase, "sits %s place before its code's place in the table",
+                          "sits %s places before its code's place in the table", -drift);
+    else
+        phrase = _("is at its code's place in the table");
+    return phrase;
+}
+
+// A message's string, with the room of one shown before where there is one.
+std::string spare_message(font_checker &checker)
+{
+    if (checker.spare_messages.empty())
+        return {};
+    std::string message = std::move(checker.spare_messages.back());
+    checker.spare_messages.pop_back();
+    return message;
 }
 
 // The codes of the runs strictly between `low` and `high`: "0x42", "0x42
@@ -195,23 +208,29 @@ void note_drawn_code(font_checker &checker, std::size_t code, long line)
     checker.placed_codes[code / 64] |= std::uint64_t{1} << code % 64;
 }
 
-// What a code drawn before, or lower than the highest before it, is told.
-std::string out_of_order_message(const font_checker &checker, const font_glyph &glyph, long place, bool duplicate)
+// What a code drawn before, or lower than the highest before it, is told,
+// into `message`.
+void out_of_order_message(font_checker &checker, const font_glyph &glyph, long place, bool duplicate,
+                          std::string &message)
 {
     const table_state &table = checker.table;
     long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
     if (duplicate)
-        return format_text(_("code %s is already drawn at line %s: dotasm writes both glyphs, and this one %s"),
-                           {hex_code(glyph.code), number(checker.code_line[static_cast<std::size_t>(glyph.code)]),
-                            drift_phrase(drift)});
-    if (drift == 0)
-        return format_text(_("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order; "
-                             "this glyph is at its code's place in the table all the same, as codes before it are "
-                             "missing"),
-                           {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line)});
-    return format_text(_("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order, so "
-                         "this glyph %s"),
-                       {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line), drift_phrase(drift)});
+        format_text_into(message, _("code %s is already drawn at line %s: dotasm writes both glyphs, and this one %s"),
+                         {hex_code(glyph.code), number(checker.code_line[static_cast<std::size_t>(glyph.code)]),
+                          drift_phrase(drift, checker.phrase)});
+    else if (drift == 0)
+        format_text_into(message,
+                         _("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order; "
+                           "this glyph is at its code's place in the table all the same, as codes before it are "
+                           "missing"),
+                         {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line)});
+    else
+        format_text_into(message,
+                         _("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order, so "
+                           "this glyph %s"),
+                         {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line),
+                          drift_phrase(drift, checker.phrase)});
 }
 
 // A code drawn before, or lower than the highest before it: it takes the
@@ -223,7 +242,11 @@ void check_out_of_order(font_checker &checker, const font_glyph &glyph, long pla
     note_filler(checker, kind, glyph.line[0]);
     if (!is_made(checker, kind))
         return;
-    std::string message = is_worded(checker, kind) ? out_of_order_message(checker, glyph, place, duplicate) : "";
+    std::string message = spare_message(checker);
+    if (is_worded(checker, kind))
+        out_of_order_message(checker, glyph, place, duplicate, message);
+    else
+        message.clear();
     checker.group.push_back(diagnostic_at(kind, glyph.line[0], 2, std::move(message), glyph.text[0]));
 }
 
@@ -281,7 +304,7 @@ void check_step(font_checker &checker, const font_glyph &glyph, long place)
                                      {between})
                        : format_text(_("%s: ANK8H.FNT has no index, so this glyph %s, as do the glyphs after it that "
                                        "follow in code order"),
-                                     {between, drift_phrase(drift)}),
+                                     {between, drift_phrase(drift, checker.phrase)}),
             glyph.text[0]));
     }
     table.drift = drift;
@@ -464,6 +487,16 @@ void check_whole_glyph(font_checker &checker, const font_source &source)
     note_drawn_row(checker.encoding);
     complete_glyph(checker, source.glyph);
     checker.holding = false;
+}
+
+void forget_shown(font_checker &checker)
+{
+    // As many as a glyph of the usual faults tells.
+    constexpr std::size_t most_kept = 16;
+    for (diagnostic &d : checker.ready)
+        if (checker.spare_messages.size() < most_kept)
+            checker.spare_messages.push_back(std::move(d.message));
+    checker.ready.clear();
 }
 
 void check_end(font_checker &checker, const font_source &source, const source_line &last)

@@ -43,6 +43,10 @@ struct font_checker {
     // after check_start.
     std::array<bool, diagnostic_kinds> made{};
     bool worded = true;
+    // The messages of diagnostics shown, whose room the next ones use
+    // again, and the room of a phrase put into a message.
+    std::vector<std::string> spare_messages;
+    std::string phrase;
 };
 
 void check_start(font_checker &checker, std::string_view file_name);
@@ -56,6 +60,9 @@ void check_line(font_checker &checker, const font_source &source, const source_l
 bool takes_whole_glyph(const font_checker &checker, const font_source &source, shaped_slots glyph);
 // What check_line does for the lines of that glyph, taken whole.
 void check_whole_glyph(font_checker &checker, const font_source &source);
+// Empties checker.ready once what it held is shown, its messages kept for
+// their room.
+void forget_shown(font_checker &checker);
 // After the end of the input; `last` is the last line read.
 void check_end(font_checker &checker, const font_source &source, const source_line &last);
 

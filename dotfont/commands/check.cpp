@@ -130,7 +130,7 @@ void report_ready(font_checker &checker, const check_settings &settings, text_ou
         if (!settings.quiet)
             print_diagnostic(err, checker.file_name, d, error);
     }
-    checker.ready.clear();
+    forget_shown(checker);
 }
 
 // Whether the reader of standard error has gone (| head -1): the run then

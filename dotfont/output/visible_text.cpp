@@ -42,18 +42,21 @@ bool has_escaped_portable(std::string_view text, tab_shown tabs)
 bool has_escaped(std::string_view text, tab_shown tabs)
 {
 #if defined(__SSE2__)
+    if (text.size() < 16)
+        return has_escaped_portable(text, tabs);
     const __m128i below_space = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
     // The tab where it is kept; else a space, which is no control byte.
     const __m128i kept_tab = _mm_set1_epi8(tabs == tab_shown::kept ? '\t' : ' ');
-    std::size_t i = 0;
-    for (; i + 16 <= text.size(); i += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
-        __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below_space), bytes),
-                                       _mm_cmpeq_epi8(bytes, del));
-        if (_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, kept_tab), control)) != 0)
+    auto any_escaped = [&](std::size_t at) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
+        __m128i control =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below_space), bytes), _mm_cmpeq_epi8(bytes, del));
+        return _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, kept_tab), control)) != 0;
+    };
+    for (std::size_t at = 0; at + 16 <= text.size(); at += 16)
+        if (any_escaped(at))
             return true;
-    }
-    return has_escaped_portable(text.substr(i), tabs);
+    return any_escaped(text.size() - 16); // the last bytes, with some looked at already
 #else
     return has_escaped_portable(text, tabs);
 #endif

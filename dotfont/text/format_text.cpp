@@ -61,15 +61,15 @@ void for_each_piece(std::string_view format, std::initializer_list<std::string_v
 
 } // namespace
 
-// Copied into a string made once of the size that the text takes unless an
-// argument is named twice: a message made in every glyph of a font then
-// costs one allocation and one reading of its format.
-std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments)
+// Copied into a string sized once to what the text takes unless an
+// argument is named twice: one reading of the format, and at most one
+// allocation.
+void format_text_into(std::string &text, std::string_view format, std::initializer_list<std::string_view> arguments)
 {
     std::size_t size = format.size();
     for (std::string_view argument : arguments)
         size += argument.size();
-    std::string text(size, '\0');
+    text.resize(size);
     std::size_t used = 0;
     for_each_piece(format, arguments, [&text, &used](std::string_view piece) {
         if (piece.size() > text.size() - used)
@@ -78,10 +78,24 @@ std::string format_text(std::string_view format, std::initializer_list<std::stri
         used += piece.size();
     });
     text.resize(used);
+}
+
+std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments)
+{
+    std::string text;
+    format_text_into(text, format, arguments);
     return text;
+}
+
+void format_count_into(std::string &text, const char *singular, const char *plural, long count)
+{
+    format_text_into(text, translated_plural(singular, plural, static_cast<unsigned long>(count)),
+                     {decimal_text(count)});
 }
 
 std::string format_count(const char *singular, const char *plural, long count)
 {
-    return format_text(translated_plural(singular, plural, static_cast<unsigned long>(count)), {decimal_text(count)});
+    std::string text;
+    format_count_into(text, singular, plural, count);
+    return text;
 }

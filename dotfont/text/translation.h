@@ -31,10 +31,15 @@ const char *translated_plural(const char *singular, const char *plural, unsigned
 // are printf's (msgfmt --check-format holds a translation's directives to
 // its original's), with strings alone for arguments.
 std::string format_text(std::string_view format, std::initializer_list<std::string_view> arguments);
+// The same into `text`, in place of what it held and in its room: a
+// message made in every glyph, into a string used again, allocates
+// nothing. No argument may lie in `text`.
+void format_text_into(std::string &text, std::string_view format, std::initializer_list<std::string_view> arguments);
 
 // A count with the words it goes with: "%s line" or "%s lines", in the
 // form that the language takes for `count`, the count put in.
 std::string format_count(const char *singular, const char *plural, long count);
+void format_count_into(std::string &text, const char *singular, const char *plural, long count);
 
 #define _(text) translated(text)
 #define N_(text) text
