@@ -242,11 +242,11 @@ void check_out_of_order(font_checker &checker, const font_glyph &glyph, long pla
     note_filler(checker, kind, glyph.line[0]);
     if (!is_made(checker, kind))
         return;
-    std::string message = spare_message(checker);
-    if (is_worded(checker, kind))
+    std::string message;
+    if (is_worded(checker, kind)) {
+        message = spare_message(checker);
         out_of_order_message(checker, glyph, place, duplicate, message);
-    else
-        message.clear();
+    }
     checker.group.push_back(diagnostic_at(kind, glyph.line[0], 2, std::move(message), glyph.text[0]));
 }
 

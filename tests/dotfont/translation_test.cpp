@@ -11,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iconv.h>
 #include <regex>
 #include <set>
+
+#if !defined(_WIN32)
+#include <libintl.h>
+#endif
 
 namespace {
 
@@ -311,6 +317,56 @@ TEST(FormatText, PutsTheArgumentsWhereTheTextSays)
     for (const auto &c : cases)
         EXPECT_EQ(format_text(c.format, {":41", "2"}), c.expected) << c.format;
     EXPECT_EQ(format_text("'%s'", {"%s%1$s%%"}), "'%s%1$s%%'"); // an argument is never read as directives
+    // An argument named more often than the room it brings.
+    EXPECT_EQ(format_text("%1$s%1$s%1$s", {"0123456789abcdefghij"}),
+              "0123456789abcdefghij0123456789abcdefghij0123456789abcdefghij");
 }
+
+// Into a string that held a longer text, whose room it takes: nothing of
+// the old text stays.
+TEST(FormatText, IntoAStringThatHeldMore)
+{
+    std::string text(200, '#');
+    format_text_into(text, "glyph '%s' has %s rows", {":41", "2"});
+    EXPECT_EQ(text, "glyph ':41' has 2 rows");
+    format_count_into(text, "%s glyph", "%s glyphs", 3);
+    EXPECT_EQ(text, "3 glyphs");
+}
+
+#if !defined(_WIN32)
+// The language chosen as start_translation chooses it, from LC_ALL and
+// LANGUAGE, the catalogue read where the build puts it (beside the
+// program under test, not this one).
+void choose_language(const char *all, const char *language)
+{
+    setenv("LC_ALL", all, 1);
+    if (language)
+        setenv("LANGUAGE", language, 1);
+    else
+        unsetenv("LANGUAGE");
+    start_translation();
+    auto built = std::filesystem::path(DOTFONT_BINARY).parent_path().parent_path() / "share" / "locale";
+    bindtextdomain("dotfont", built.c_str());
+}
+
+// A translation is remembered for its language alone, and a plural text
+// for each count.
+TEST(RememberedTranslations, FollowTheLanguageChosenAndTheCount)
+{
+    const char *text = "this file is UTF-8", *singular = "%s glyph", *plural = "%s glyphs";
+    choose_language("C", nullptr);
+    EXPECT_STREQ(translated(text), text);
+    for (unsigned long count : {1, 2, 1, 0, 1})
+        EXPECT_STREQ(translated_plural(singular, plural, count), count == 1 ? singular : plural) << count;
+    choose_language("C.UTF-8", "ja");
+    EXPECT_EQ(translated(text), sjis("このファイルは UTF-8 です"));
+    EXPECT_EQ(translated_plural(singular, plural, 2), sjis("グリフ %s 個"));
+    choose_language("C", nullptr);
+    EXPECT_STREQ(translated(text), text);
+    EXPECT_STREQ(translated_plural(singular, plural, 2), plural);
+    unsetenv("LC_ALL");
+    start_translation();
+}
+#endif
 
 } // namespace
