@@ -27,6 +27,11 @@ void put_spaces(text_output &out, std::size_t count)
 // and an escaped byte takes the columns of its escape.
 void put_caret_line(text_output &out, std::string_view quoted, std::size_t column)
 {
+    if (!has_escaped(quoted.substr(0, column - 1))) { // no tab, no escape: a space a byte
+        put_spaces(out, column - 1);
+        text_put(out, "^");
+        return;
+    }
     std::size_t spaces = 0;
     for (std::size_t at = 0; at + 1 < column; at++) {
         auto byte = at < quoted.size() ? static_cast<unsigned char>(quoted[at]) : ' ';

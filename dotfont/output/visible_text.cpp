@@ -37,6 +37,8 @@ bool has_escaped_portable(std::string_view text, tab_shown tabs)
     return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), escaped);
 }
 
+} // namespace
+
 // The same, sixteen bytes a step where the processor has SSE2: every
 // diagnostic's message and quoted line pass through here.
 bool has_escaped(std::string_view text, tab_shown tabs)
@@ -61,8 +63,6 @@ bool has_escaped(std::string_view text, tab_shown tabs)
     return has_escaped_portable(text, tabs);
 #endif
 }
-
-} // namespace
 
 void append_visible(std::string &to, std::string_view text, tab_shown tabs)
 {

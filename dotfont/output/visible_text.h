@@ -23,6 +23,9 @@ inline bool is_control_byte(unsigned char byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
+// Whether `text` holds a byte that is escaped.
+bool has_escaped(std::string_view text, tab_shown tabs = tab_shown::escaped);
+
 // Appends `text` to `to`, each control byte escaped.
 void append_visible(std::string &to, std::string_view text, tab_shown tabs = tab_shown::escaped);
 
