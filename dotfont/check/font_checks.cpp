@@ -27,11 +27,6 @@ struct code_run {
 };
 constexpr std::array<code_run, 2> code_runs = {{{0x20, 0x7E}, {0xA1, 0xDF}}};
 
-decimal_text number(long n)
-{
-    return decimal_text(n);
-}
-
 bool is_header(std::string_view text)
 {
     return is_header_line({text, true, false});
@@ -80,7 +75,7 @@ std::string dropped_group_message(const dropped_glyph &dropped, std::string_view
 {
     bool has_header = is_header(dropped.first_text);
     std::string name = glyph_name(dropped.first_text, dropped.first_line);
-    decimal_text rows = number(dropped.lines_read - 1), first_line = number(dropped.first_line);
+    decimal_text rows = decimal_text(dropped.lines_read - 1), first_line = decimal_text(dropped.first_line);
     if (dropped.reason == drop_reason::header_came) {
         if (has_header)
             return format_text(_("header '%s' comes after only %s of the 8 rows of %s (line %s): dotasm drops that "
@@ -91,7 +86,7 @@ std::string dropped_group_message(const dropped_glyph &dropped, std::string_view
                                              "header '%s' comes after %s lines without a header from line %s (a "
                                              "stray ninth row?): dotasm drops them",
                                              static_cast<unsigned long>(dropped.lines_read)),
-                           {header, number(dropped.lines_read), first_line});
+                           {header, decimal_text(dropped.lines_read), first_line});
     }
     const char *end = ctrl_z ? _("the Ctrl-Z that ends the input") : _("the end of the input");
     if (has_header)
@@ -99,7 +94,7 @@ std::string dropped_group_message(const dropped_glyph &dropped, std::string_view
     if (dropped.lines_read == 1)
         return format_text(_("this line makes no glyph before %s: dotasm drops it"), {end});
     return format_text(_("the %s lines from here make no glyph before %s: dotasm drops them"),
-                       {number(dropped.lines_read), end});
+                       {decimal_text(dropped.lines_read), end});
 }
 
 namespace {
@@ -217,19 +212,19 @@ void out_of_order_message(font_checker &checker, const font_glyph &glyph, long p
     long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
     if (duplicate)
         format_text_into(message, _("code %s is already drawn at line %s: dotasm writes both glyphs, and this one %s"),
-                         {hex_code(glyph.code), number(checker.code_line[static_cast<std::size_t>(glyph.code)]),
+                         {hex_code(glyph.code), decimal_text(checker.code_line[static_cast<std::size_t>(glyph.code)]),
                           drift_phrase(drift, checker.phrase)});
     else if (drift == 0)
         format_text_into(message,
                          _("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order; "
                            "this glyph is at its code's place in the table all the same, as codes before it are "
                            "missing"),
-                         {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line)});
+                         {hex_code(glyph.code), hex_code(table.last_code), decimal_text(table.last_line)});
     else
         format_text_into(message,
                          _("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order, so "
                            "this glyph %s"),
-                         {hex_code(glyph.code), hex_code(table.last_code), number(table.last_line),
+                         {hex_code(glyph.code), hex_code(table.last_code), decimal_text(table.last_line),
                           drift_phrase(drift, checker.phrase)});
 }
 
@@ -255,7 +250,7 @@ void check_out_of_order(font_checker &checker, const font_glyph &glyph, long pla
 std::string between_message(const font_checker &checker, int code, long fillers, long needed, long room)
 {
     const table_state &table = checker.table;
-    decimal_text last = number(table.last_line);
+    decimal_text last = decimal_text(table.last_line);
     std::string codes = run_codes_between(table.last_code, code);
     if (fillers == 0)
         return format_text(_("no glyph for %s between '%s' (line %s) and this one"), {codes, table.last_text, last});
@@ -265,22 +260,22 @@ std::string between_message(const font_checker &checker, int code, long fillers,
                                              "only %s glyphs stand for the %s codes %s between '%s' (line %s) and "
                                              "this one",
                                              static_cast<unsigned long>(fillers)),
-                           {number(fillers), number(needed), codes, table.last_text, last});
-    decimal_text first_filler = number(table.first_filler_line);
+                           {decimal_text(fillers), decimal_text(needed), codes, table.last_text, last});
+    decimal_text first_filler = decimal_text(table.first_filler_line);
     if (room == 0)
         return fillers == 1 ? format_text(_("the glyph at line %s takes a place between '%s' (line %s) and this one, "
                                             "whose codes are next to each other"),
                                           {first_filler, table.last_text, last})
                             : format_text(_("the %s glyphs from line %s take places between '%s' (line %s) and this "
                                             "one, whose codes are next to each other"),
-                                          {number(fillers), first_filler, table.last_text, last});
-    decimal_text more = number(fillers - room);
+                                          {decimal_text(fillers), first_filler, table.last_text, last});
+    decimal_text more = decimal_text(fillers - room);
     return fillers == 1 ? format_text(_("the glyph at line %s takes a place between '%s' (line %s) and this one, %s "
                                         "more than the codes between them"),
                                       {first_filler, table.last_text, last, more})
                         : format_text(_("the %s glyphs from line %s take places between '%s' (line %s) and this one, "
                                         "%s more than the codes between them"),
-                                      {number(fillers), first_filler, table.last_text, last, more});
+                                      {decimal_text(fillers), first_filler, table.last_text, last, more});
 }
 
 // A code higher than any before: the places between it and the last code
@@ -419,7 +414,7 @@ std::string after_ctrl_z_message(const font_source &source)
                            {message});
     return format_text(_("%s, and so loses the %s glyphs there; delete this Ctrl-Z to keep them (where fonts were "
                          "joined with cat, it ends the first)"),
-                       {message, number(glyphs)});
+                       {message, decimal_text(glyphs)});
 }
 
 // Once a file is known to be UTF-16, nothing but that is worth telling.

@@ -2,6 +2,7 @@
 // Row checks. A row's first sixteen bytes are its eight cells of two bytes;
 // dotasm sets a dot only where a cell holds '＠'.
 #include "check/row_checks.h"
+#include "text/decimal_text.h"
 
 #include "glyph_grouping.h"
 #include "row_packing.h"
@@ -67,11 +68,6 @@ std::string row_name(const row_context &context)
                        {std::to_string(context.row), glyph_name(context.first_text, context.first_line)});
 }
 
-std::string number(std::size_t n)
-{
-    return std::to_string(n);
-}
-
 // The character that shifted a row, named for "... at column N shifted
 // the row": "the ' '", "the half-width 'ｱ'", "the tab", "the byte 0xA0".
 std::string shifting_char(std::string_view text, std::size_t at)
@@ -82,7 +78,7 @@ std::string shifting_char(std::string_view text, std::size_t at)
 std::string cell_after(std::size_t offset)
 {
     std::size_t cell = offset / 2 + 1;
-    return cell < cells_per_row ? format_text(_("cells %s and %s"), {number(cell), number(cell + 1)})
+    return cell < cells_per_row ? format_text(_("cells %s and %s"), {decimal_text(cell), decimal_text(cell + 1)})
                                 : _("cell 8 and the remark");
 }
 
@@ -93,20 +89,20 @@ void check_cells(const row_context &context, const source_line &line, std::vecto
         std::string message = format_text(
             _("%s has a '%s' at column %s, which straddles %s: dotasm reads a clear dot; %s at column %s shifted the "
               "row by one byte"),
-            {row_name(context), full_width_at, number(display_column(line.text, walk.first_shifted)),
+            {row_name(context), full_width_at, decimal_text(display_column(line.text, walk.first_shifted)),
              cell_after(walk.first_shifted), shifting_char(line.text, walk.shifter),
-             number(display_column(line.text, walk.shifter))});
+             decimal_text(display_column(line.text, walk.shifter))});
         if (walk.shifted > 1)
-            message += format_text(_(" (%s '%s' in this row straddle two cells)"), {number(walk.shifted), full_width_at});
+            message += format_text(_(" (%s '%s' in this row straddle two cells)"), {decimal_text(walk.shifted), full_width_at});
         out.push_back(diagnostic_on(diagnostic_kind::shifted_dot, line, walk.first_shifted, std::move(message)));
     }
     if (walk.strange > 0) {
         std::string message =
             format_text(_("%s has %s in cell %s: dotasm sets a dot only for '%s' and reads this cell as clear"),
                         {row_name(context), describe_char(line.text, walk.first_strange, walk.strange_size),
-                         number(walk.first_strange / 2 + 1), full_width_at});
+                         decimal_text(walk.first_strange / 2 + 1), full_width_at});
         if (walk.strange > 1)
-            message += format_text(_(" (%s such cells in this row)"), {number(walk.strange)});
+            message += format_text(_(" (%s such cells in this row)"), {decimal_text(walk.strange)});
         out.push_back(diagnostic_on(diagnostic_kind::not_a_dot, line, walk.first_strange, std::move(message)));
     }
 }
@@ -118,13 +114,13 @@ void check_length(const row_context &context, const source_line &line, std::vect
         return;
     std::size_t first_missing = size / 2 + 1;
     std::string cells =
-        first_missing == cells_per_row ? _("cell 8") : format_text(_("cells %s to 8"), {number(first_missing)});
+        first_missing == cells_per_row ? _("cell 8") : format_text(_("cells %s to 8"), {decimal_text(first_missing)});
     const char *message = size < line.text.size()
                               ? _("%s has only %s of the 16 bytes of its cells before its remark: dotasm reads %s as "
                                   "clear")
                               : _("%s has only %s of the 16 bytes of its cells: dotasm reads %s as clear");
     out.push_back(diagnostic_on(diagnostic_kind::short_row, line, size,
-                                format_text(message, {row_name(context), number(size), cells})));
+                                format_text(message, {row_name(context), decimal_text(size), cells})));
 }
 
 // Where the character that holds the row's sixteenth byte, or the first
@@ -155,10 +151,10 @@ void check_extra_cells(const row_context &context, const source_line &line, std:
                           "%s goes on for %s cells past the eighth: dotasm reads 8 cells a row and the rest as its "
                           "remark",
                           extra),
-        {row_name(context), number(extra)});
+        {row_name(context), decimal_text(extra)});
     if (dots > 0)
         message += dots == 1 ? format_text(_(", so its '%s' there sets no dot"), {full_width_at})
-                             : format_text(_(", so its %s '%s' there set no dot"), {number(dots), full_width_at});
+                             : format_text(_(", so its %s '%s' there set no dot"), {decimal_text(dots), full_width_at});
     out.push_back(diagnostic_on(diagnostic_kind::long_row, line, from, std::move(message)));
 }
 
@@ -190,7 +186,7 @@ bool check_remark(const row_context &context, const source_line &line, std::size
                                 format_text(_("the remark says row %s, but this line is %s: a row above it is "
                                               "missing or one too many, and dotasm takes the rows in the order they "
                                               "stand"),
-                                            {number(value), row_name(context)})));
+                                            {decimal_text(value), row_name(context)})));
     return true;
 }
 

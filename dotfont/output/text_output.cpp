@@ -4,6 +4,7 @@
 
 #include "platform.h"
 #include "output/visible_text.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 
@@ -16,13 +17,6 @@ void flush_buffer(text_output &out)
     if (out.used > 0 && !sink_write(out.sink, {out.buffer.data(), out.used}))
         out.failed = true;
     out.used = 0;
-}
-
-// ASCII is the same in Shift-JIS and in the locale's character set, so that
-// such a name may wait in the buffer with the text around it.
-bool is_ascii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -62,6 +56,8 @@ void text_write_name(text_output &out, std::string_view name)
 {
     std::string escaped;
     name = visible_text(name, escaped); // a name may hold an escape sequence as a font can
+    // ASCII is the same in Shift-JIS and in the locale's character set, so
+    // that such a name may wait in the buffer with the text around it.
     if (out.sink.kind != sink_kind::converted_console || is_ascii(name)) {
         text_write(out, name);
         return;

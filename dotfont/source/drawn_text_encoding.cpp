@@ -51,11 +51,6 @@ bool utf16_as_utf8(std::string_view bytes, utf16_order order, std::string &utf8,
     return false;
 }
 
-bool is_ascii(std::string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Where Shift-JIS fails in `text`: "line 3 ... (its byte 5, 0xFF, ...)".
 std::string shift_jis_failure(std::string_view text, std::size_t bad_at)
 {

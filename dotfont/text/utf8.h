@@ -2,6 +2,7 @@
 // Decoding UTF-8, for the PSF 2 Unicode table and drawn text in UTF-8.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,11 @@ inline long next_utf8(std::string_view text, std::size_t &at)
         return -1;
     at += 1 + extra;
     return static_cast<long>(value);
+}
+
+inline bool is_ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The text's printable ASCII as it is, one '?' for each other character,
