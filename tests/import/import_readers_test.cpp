@@ -6,6 +6,7 @@
 #include "import/font_readers.h"
 #include "import/glyph_placement.h"
 #include "import/gzip_access.h"
+#include "gzip_bytes.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "import/font_readers.h"
 #include "import/glyph_placement.h"
 #include "import/import_source.h"
+#include "gzip_bytes.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

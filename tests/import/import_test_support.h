@@ -34,9 +34,3 @@ std::uint8_t lsb_first(unsigned msb_first);
 
 // "0x41" as dotasm's header ":41".
 std::string header_of(int code);
-
-// `bytes` as a gzip file, compressed at zlib's default level.
-std::string gzip(std::string_view bytes);
-
-// What the gzip file at `path` inflates to.
-std::string gunzip(const std::string &path);

@@ -3,6 +3,7 @@
 // through dotasm: ANK8H.FNT must hold each font's own bitmaps, as read here
 // by other programs (pcf2bdf, psfgettable, bdf2psf) and a few lines of
 // parsing, with the leftmost dot in the least significant bit.
+#include "gzip_bytes.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
