@@ -350,21 +350,27 @@ void choose_language(const char *all, const char *language)
 }
 
 // A translation is remembered for its language alone, and a plural text
-// for each count.
+// for each count. Japanese through the tests' own ja_JP.UTF-8: a system
+// may have no other locale than C installed (the aarch64 root has none).
 TEST(RememberedTranslations, FollowTheLanguageChosenAndTheCount)
 {
+    ASSERT_TRUE(made_locales().made || !can_make_locales()) << "localedef failed";
+    if (!made_locales().made)
+        GTEST_SKIP() << "this system cannot make the locales (localedef and Debian's locales package)";
+    setenv("LOCPATH", made_locales().locpath.substr(std::string_view("LOCPATH=").size()).c_str(), 1);
     const char *text = "this file is UTF-8", *singular = "%s glyph", *plural = "%s glyphs";
     choose_language("C", nullptr);
     EXPECT_STREQ(translated(text), text);
     for (unsigned long count : {1, 2, 1, 0, 1})
         EXPECT_STREQ(translated_plural(singular, plural, count), count == 1 ? singular : plural) << count;
-    choose_language("C.UTF-8", "ja");
+    choose_language("ja_JP.UTF-8", nullptr);
     EXPECT_EQ(translated(text), sjis("このファイルは UTF-8 です"));
     EXPECT_EQ(translated_plural(singular, plural, 2), sjis("グリフ %s 個"));
     choose_language("C", nullptr);
     EXPECT_STREQ(translated(text), text);
     EXPECT_STREQ(translated_plural(singular, plural, 2), plural);
     unsetenv("LC_ALL");
+    unsetenv("LOCPATH");
     start_translation();
 }
 #endif
