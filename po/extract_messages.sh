@@ -14,6 +14,8 @@ trap 'rm -f "$files"' EXIT
 cd "$2"
 find dotfont -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$files"
 "$xgettext" --language=C++ --from-code=UTF-8 --keyword=_ --keyword=N_ --keyword=translated_plural:1,2 \
+  --keyword=translated_format --keyword=translated_plural_format:1,2 --flag=translated_format:1:c-format \
+  --flag=translated_plural_format:1:c-format --flag=translated_plural_format:2:c-format \
   --keyword=format_count:1,2 --keyword=format_count_into:2,3 --flag=format_text:1:c-format \
   --flag=format_text_into:2:c-format --flag=format_count:1:c-format --flag=format_count:2:c-format \
   --flag=format_count_into:2:c-format --flag=format_count_into:3:c-format --flag=_:1:pass-c-format --flag=N_:1:pass-c-format \

@@ -110,4 +110,5 @@ bool kind_named(std::string_view name, diagnostic_kind &kind);
 // the next multiple of 8, a full-width character two, any other byte one.
 // The message and the quoted line show control bytes escaped (the line
 // keeps its tabs). "error" in place of "warning" when `as_error`.
-void print_diagnostic(text_output &out, std::string_view file, const diagnostic &d, bool as_error);
+// `file` is the name as text_shown_name gives it for `out`.
+void print_diagnostic(text_output &out, const shown_name &file, const diagnostic &d, bool as_error);

@@ -211,7 +211,9 @@ void out_of_order_message(font_checker &checker, const font_glyph &glyph, long p
     const table_state &table = checker.table;
     long drift = table.drift + (place - table.last_place) + places_from(checker, glyph.code, table.last_code);
     if (duplicate)
-        format_text_into(message, _("code %s is already drawn at line %s: dotasm writes both glyphs, and this one %s"),
+        format_read_into(message,
+                         translated_format("code %s is already drawn at line %s: dotasm writes both glyphs, and this "
+                                           "one %s"),
                          {hex_code(glyph.code), decimal_text(checker.code_line[static_cast<std::size_t>(glyph.code)]),
                           drift_phrase(drift, checker.phrase)});
     else if (drift == 0)

@@ -120,7 +120,8 @@ void print_summary(text_output &err, const std::string &path, const file_counts 
 }
 
 // Shows and counts what the checker has ready.
-void report_ready(font_checker &checker, const check_settings &settings, text_output &err, file_counts &counts)
+void report_ready(font_checker &checker, const check_settings &settings, text_output &err, const shown_name &file,
+                  file_counts &counts)
 {
     for (const diagnostic &d : checker.ready) {
         if (!settings.enabled[static_cast<std::size_t>(d.kind)])
@@ -128,7 +129,7 @@ void report_ready(font_checker &checker, const check_settings &settings, text_ou
         bool error = is_error(settings, d.kind);
         (error ? counts.errors : counts.warnings)++;
         if (!settings.quiet)
-            print_diagnostic(err, checker.file_name, d, error);
+            print_diagnostic(err, file, d, error);
     }
     forget_shown(checker);
 }
@@ -147,6 +148,7 @@ struct check_reader {
     font_checker checker;
     const check_settings &settings;
     text_output &err;
+    shown_name file; // the file's own name, made once for its diagnostics
     file_counts counts;
     bool gone = false; // the reader of the diagnostics went away
 
@@ -154,7 +156,7 @@ struct check_reader {
     {
         check_line(checker, source, line);
         if (!checker.ready.empty() && !checker.holding) {
-            report_ready(checker, settings, err, counts);
+            report_ready(checker, settings, err, file, counts);
             gone = reader_gone(err);
         }
     }
@@ -166,7 +168,7 @@ struct check_reader {
     {
         check_whole_glyph(checker, source);
         if (!checker.ready.empty()) {
-            report_ready(checker, settings, err, counts);
+            report_ready(checker, settings, err, file, counts);
             gone = reader_gone(err);
         }
     }
@@ -174,7 +176,7 @@ struct check_reader {
     void end(const font_source &source, const source_line &last)
     {
         check_end(checker, source, last);
-        report_ready(checker, settings, err, counts);
+        report_ready(checker, settings, err, file, counts);
     }
 };
 
@@ -182,7 +184,7 @@ struct check_reader {
 // diagnostics went away.
 int check_file(const std::string &path, const check_settings &settings, text_output &err, bool &gone)
 {
-    check_reader reader{{}, settings, err, {}};
+    check_reader reader{{}, settings, err, text_shown_name(err, path), {}};
     check_start(reader.checker, path);
     reader.checker.made = settings.enabled;
     reader.checker.worded = !settings.quiet;

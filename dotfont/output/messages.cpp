@@ -39,15 +39,26 @@ std::string_view place_number(long n, std::array<char, 24> &digits)
     return {digits.data(), static_cast<std::size_t>(end - digits.data())};
 }
 
+// ":LINE:COLUMN: SEVERITY: ", after the file's name.
+void put_place(text_output &err, long line, long column, message_severity severity)
+{
+    std::array<char, 24> line_digits, column_digits;
+    text_put_all(err, {place_number(line, line_digits), line > 0 ? place_number(column, column_digits) : std::string_view(),
+                       ": ", severity_word(severity), ": "});
+}
+
 } // namespace
 
 void put_message_head(text_output &err, const message_place &place, message_severity severity)
 {
-    std::array<char, 24> line_digits, column_digits;
     text_write_name(err, place.file);
-    text_put_all(err, {place_number(place.line, line_digits),
-                       place.line > 0 ? place_number(place.column, column_digits) : std::string_view(), ": ",
-                       severity_word(severity), ": "});
+    put_place(err, place.line, place.column, severity);
+}
+
+void put_message_head(text_output &err, const shown_name &file, long line, long column, message_severity severity)
+{
+    text_write_shown(err, file);
+    put_place(err, line, column, severity);
 }
 
 void put_warning_name(text_output &err, std::string_view name)

@@ -54,16 +54,27 @@ void text_write(text_output &out, std::string_view cp932)
 
 void text_write_name(text_output &out, std::string_view name)
 {
-    std::string escaped;
-    name = visible_text(name, escaped); // a name may hold an escape sequence as a font can
+    text_write_shown(out, text_shown_name(out, name));
+}
+
+shown_name text_shown_name(const text_output &out, std::string_view name)
+{
+    shown_name shown;
+    append_visible(shown.text, name); // a name may hold an escape sequence as a font can
     // ASCII is the same in Shift-JIS and in the locale's character set, so
     // that such a name may wait in the buffer with the text around it.
-    if (out.sink.kind != sink_kind::converted_console || is_ascii(name)) {
-        text_write(out, name);
+    shown.verbatim = out.sink.kind == sink_kind::converted_console && !is_ascii(shown.text);
+    return shown;
+}
+
+void text_write_shown(text_output &out, const shown_name &name)
+{
+    if (!name.verbatim) {
+        text_write(out, name.text);
         return;
     }
     flush_buffer(out);
-    if (!sink_write_verbatim(out.sink, name))
+    if (!sink_write_verbatim(out.sink, name.text))
         out.failed = true;
 }
 

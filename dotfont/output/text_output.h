@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,16 @@ void text_write(text_output &out, std::string_view cp932);
 // A file name as given, unconverted: it is in the locale's character set;
 // its control bytes shown as a font's are.
 void text_write_name(text_output &out, std::string_view name);
+
+// A file name as text_write_name shows it on `out`, made once for the
+// many diagnostics of one file: each would otherwise look at the whole
+// name for control bytes again.
+struct shown_name {
+    std::string text;      // its control bytes escaped
+    bool verbatim = false; // written past the conversion, not through the buffer
+};
+shown_name text_shown_name(const text_output &out, std::string_view name);
+void text_write_shown(text_output &out, const shown_name &name);
 // Writes what the buffer holds, before bytes that go to out.sink itself.
 void text_flush(text_output &out);
 // Whether the output is a terminal that shows Unicode, half blocks and all.

@@ -18,6 +18,8 @@ struct remembered {
     unsigned long count = 0;        // for a plural text; 0 for any other
     bool plural = false;
     const char *translation = nullptr;
+    read_format pieces; // of the translation, once asked for
+    bool pieces_read = false;
 };
 
 // Many more slots than dotfont has texts, so that two seldom share one.
@@ -52,18 +54,53 @@ void forget_translations()
     language_choice.fetch_add(1, std::memory_order_acq_rel);
 }
 
-const char *translated(const char *text)
+namespace {
+
+remembered &translated_slot(const char *text)
 {
     remembered &slot = slot_of(text, 0);
     if (slot.original != text || slot.plural)
-        slot = {text, 0, false, catalogue_text(text)};
-    return slot.translation;
+        slot = {text, 0, false, catalogue_text(text), {}, false};
+    return slot;
+}
+
+remembered &translated_plural_slot(const char *singular, const char *plural, unsigned long count)
+{
+    remembered &slot = slot_of(singular, count);
+    if (slot.original != singular || !slot.plural || slot.count != count)
+        slot = {singular, count, true, catalogue_plural(singular, plural, count), {}, false};
+    return slot;
+}
+
+// A copy: the slot may be taken by the next text looked up, even while
+// the arguments of this one are made.
+read_format pieces_of(remembered &slot)
+{
+    if (!slot.pieces_read) {
+        slot.pieces = read_pieces(slot.translation);
+        slot.pieces_read = true;
+    }
+    return slot.pieces;
+}
+
+} // namespace
+
+const char *translated(const char *text)
+{
+    return translated_slot(text).translation;
 }
 
 const char *translated_plural(const char *singular, const char *plural, unsigned long count)
 {
-    remembered &slot = slot_of(singular, count);
-    if (slot.original != singular || !slot.plural || slot.count != count)
-        slot = {singular, count, true, catalogue_plural(singular, plural, count)};
-    return slot.translation;
+    return translated_plural_slot(singular, plural, count).translation;
+}
+
+read_format translated_format(const char *text)
+{
+    return pieces_of(translated_slot(text));
+}
+
+read_format translated_plural_format(const char *singular, const char *plural, unsigned long count)
+{
+    return pieces_of(translated_plural_slot(singular, plural, count));
 }

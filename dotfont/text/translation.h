@@ -8,6 +8,8 @@
 // texts of these marks into po/dotfont.pot.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -35,6 +37,29 @@ std::string format_text(std::string_view format, std::initializer_list<std::stri
 // message made in every glyph, into a string used again, allocates
 // nothing. No argument may lie in `text`.
 void format_text_into(std::string &text, std::string_view format, std::initializer_list<std::string_view> arguments);
+
+// A format read once into its pieces, for a message made in every glyph:
+// the runs of its text between directives, and its directives, each with
+// the index of the argument it names (-1 for a run; "%%" is a run of its
+// first '%'). A format of more pieces than are held is read again at each
+// use.
+struct format_piece {
+    std::uint16_t start, size; // in the format
+    std::int8_t argument;
+};
+struct read_format {
+    std::string_view text;
+    std::array<format_piece, 12> pieces{};
+    std::uint8_t count = 0;
+    bool whole = false; // every piece held
+};
+read_format read_pieces(const char *format);
+
+// The translation of a text, read into its pieces once and remembered
+// with it: as format_text_into(text, translated(...), arguments).
+read_format translated_format(const char *text);
+read_format translated_plural_format(const char *singular, const char *plural, unsigned long count);
+void format_read_into(std::string &text, const read_format &format, std::initializer_list<std::string_view> arguments);
 
 // A count with the words it goes with: "%s line" or "%s lines", in the
 // form that the language takes for `count`, the count put in.

@@ -71,9 +71,10 @@ TEST(TextOutput, DiagnosticsInTheFormOfCompilers)
     ASSERT_GE(fd, 0);
     text_output out;
     text_open(out, fd);
-    print_diagnostic(out, "f.txt", diagnostic_at(diagnostic_kind::not_a_dot, 12, 5, "a cell", "\t\tab\tcd"), false);
-    print_diagnostic(out, "f.txt", diagnostic_at(diagnostic_kind::short_row, 7, 9, "short", "\tab\t"), true);
-    print_diagnostic(out, "f.txt", diagnostic_at(diagnostic_kind::utf8, 1234567, 1, "utf-8", ""), true);
+    shown_name file = text_shown_name(out, "f.txt");
+    print_diagnostic(out, file, diagnostic_at(diagnostic_kind::not_a_dot, 12, 5, "a cell", "\t\tab\tcd"), false);
+    print_diagnostic(out, file, diagnostic_at(diagnostic_kind::short_row, 7, 9, "short", "\tab\t"), true);
+    print_diagnostic(out, file, diagnostic_at(diagnostic_kind::utf8, 1234567, 1, "utf-8", ""), true);
     EXPECT_TRUE(text_close(out));
     ::close(fd);
     EXPECT_EQ(read_file(dir.in_work("out.txt")), "f.txt:12:19: warning: a cell [-Wnot-a-dot]\n"
