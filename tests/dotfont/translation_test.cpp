@@ -297,11 +297,13 @@ TEST_F(Translation, SummaryLineOnATerminal)
 
 namespace {
 
-// A translation puts the arguments where its language wants them.
+// A translation puts the arguments where its language wants them, the
+// same whether its format is read as it is put together or read into its
+// pieces once beforehand.
 TEST(FormatText, PutsTheArgumentsWhereTheTextSays)
 {
     const struct {
-        std::string_view format;
+        const char *format;
         std::string expected;
     } cases[] = {
         {"glyph '%s' has %s rows", "glyph ':41' has 2 rows"},
@@ -313,9 +315,18 @@ TEST(FormatText, PutsTheArgumentsWhereTheTextSays)
         {"%d and %", "%d and %"},       // no directive of ours, kept as it is
         {"%s %s %s", ":41 2 %s"},       // past the arguments
         {"%0$s %100$s", "%0$s %100$s"}, // no such argument
+        {"%s", ":41"},
+        {"", ""},
+        {"%", "%"},
+        {"a%sb%sc%%d%2$se%1$sf%sg%%h%si", "a:41b2c%d2e:41f%sg%h%si"}, // more pieces than a read format holds
+        {"%1$s%2$s%1$s%2$s%1$s%2$s", ":412:412:412"},                 // as many as it holds
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(format_text(c.format, {":41", "2"}), c.expected) << c.format;
+        std::string read(100, '#');
+        format_read_into(read, read_pieces(c.format), {":41", "2"});
+        EXPECT_EQ(read, c.expected) << c.format;
+    }
     EXPECT_EQ(format_text("'%s'", {"%s%1$s%%"}), "'%s%1$s%%'"); // an argument is never read as directives
     // An argument named more often than the room it brings.
     EXPECT_EQ(format_text("%1$s%1$s%1$s", {"0123456789abcdefghij"}),
@@ -371,6 +382,32 @@ TEST(RememberedTranslations, FollowTheLanguageChosenAndTheCount)
     EXPECT_STREQ(translated_plural(singular, plural, 2), plural);
     unsetenv("LC_ALL");
     unsetenv("LOCPATH");
+    start_translation();
+}
+
+// A format read into its pieces is remembered with its translation, and
+// forgotten with it when the language is chosen again: the pieces of one
+// language never cut the text of another.
+TEST(RememberedTranslations, ReadFormatsFollowTheLanguageChosen)
+{
+    const char *singular = "%s glyph", *plural = "%s glyphs";
+    const char *drawn = "code %s is already drawn at line %s: dotasm writes both glyphs, and this one %s";
+    auto texts = [&] {
+        std::string count, message;
+        format_count_into(count, singular, plural, 2);
+        format_read_into(message, translated_format(drawn), {"0x41", "12", "is here"});
+        return count + "|" + message;
+    };
+    choose_language("C", nullptr);
+    std::string english = texts();
+    EXPECT_EQ(english, "2 glyphs|code 0x41 is already drawn at line 12: dotasm writes both glyphs, and this one is here");
+    choose_language("C.UTF-8", "ja");
+    std::string japanese = texts();
+    EXPECT_EQ(japanese, sjis("グリフ 2 個|コード 0x41 は 12 行目ですでに描かれています: dotasm は両方のグリフを書き出し、"
+                             "このグリフはis here"));
+    choose_language("C", nullptr);
+    EXPECT_EQ(texts(), english);
+    unsetenv("LC_ALL");
     start_translation();
 }
 #endif
