@@ -130,7 +130,7 @@ void print_diagnostic(text_output &out, const shown_name &file, const diagnostic
         d.quoted_utf8 ? utf8_display_column(d.quoted, d.column - 1) : display_column(d.quoted, d.column - 1);
     std::string escaped_message, escaped_line;
     constexpr std::string_view margin = "                        ";
-    put_message_head(out, file, d.line, static_cast<long>(column),
+    put_message_head(out, file, d.line > 0 ? number : std::string_view(), static_cast<long>(column),
                      as_error ? message_severity::error : message_severity::warning);
     text_put(out, visible_text(d.message, escaped_message));
     put_warning_name(out, name.name);

@@ -4,6 +4,7 @@
 
 #include "commands/exit_status.h"
 #include "platform.h"
+#include "text/decimal_text.h"
 #include "text/translation.h"
 
 #include <array>
@@ -39,11 +40,13 @@ std::string_view place_number(long n, std::array<char, 24> &digits)
     return {digits.data(), static_cast<std::size_t>(end - digits.data())};
 }
 
-// ":LINE:COLUMN: SEVERITY: ", after the file's name.
-void put_place(text_output &err, long line, long column, message_severity severity)
+// ":LINE:COLUMN: SEVERITY: ", after the file's name; `line` its digits,
+// none for the file as a whole.
+void put_place(text_output &err, std::string_view line, long column, message_severity severity)
 {
-    std::array<char, 24> line_digits, column_digits;
-    text_put_all(err, {place_number(line, line_digits), line > 0 ? place_number(column, column_digits) : std::string_view(),
+    std::array<char, 24> column_digits;
+    bool has_line = !line.empty();
+    text_put_all(err, {has_line ? ":" : "", line, has_line ? place_number(column, column_digits) : std::string_view(),
                        ": ", severity_word(severity), ": "});
 }
 
@@ -52,10 +55,12 @@ void put_place(text_output &err, long line, long column, message_severity severi
 void put_message_head(text_output &err, const message_place &place, message_severity severity)
 {
     text_write_name(err, place.file);
-    put_place(err, place.line, place.column, severity);
+    decimal_text line(place.line);
+    put_place(err, place.line > 0 ? std::string_view(line) : std::string_view(), place.column, severity);
 }
 
-void put_message_head(text_output &err, const shown_name &file, long line, long column, message_severity severity)
+void put_message_head(text_output &err, const shown_name &file, std::string_view line, long column,
+                      message_severity severity)
 {
     text_write_shown(err, file);
     put_place(err, line, column, severity);

@@ -28,8 +28,11 @@ struct message_place {
 // "FILE:LINE:COLUMN: SEVERITY: ", the start of a message whose text the
 // caller puts after it.
 void put_message_head(text_output &err, const message_place &place, message_severity severity);
-// The same for a file whose name is shown already (text_shown_name).
-void put_message_head(text_output &err, const shown_name &file, long line, long column, message_severity severity);
+// The same for a file whose name is shown already (text_shown_name), at
+// a line whose digits the caller has made for its own use as well (empty
+// for the file as a whole).
+void put_message_head(text_output &err, const shown_name &file, std::string_view line, long column,
+                      message_severity severity);
 
 // " [-WNAME]", after the text of a message that -Wno-NAME turns off.
 void put_warning_name(text_output &err, std::string_view name);
