@@ -244,7 +244,9 @@ void check_out_of_order(font_checker &checker, const font_glyph &glyph, long pla
         message = spare_message(checker);
         out_of_order_message(checker, glyph, place, duplicate, message);
     }
-    checker.group.push_back(diagnostic_at(kind, glyph.line[0], 2, std::move(message), glyph.text[0]));
+    // Made in its place in the glyph's list, not moved there: one in every
+    // glyph of a font whose codes repeat.
+    checker.group.emplace_back(kind, glyph.line[0], std::size_t{2}, std::move(message), std::string(glyph.text[0]));
 }
 
 // What stands between the last code placed and this glyph's: the codes
