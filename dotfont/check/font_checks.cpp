@@ -239,14 +239,17 @@ void check_out_of_order(font_checker &checker, const font_glyph &glyph, long pla
     note_filler(checker, kind, glyph.line[0]);
     if (!is_made(checker, kind))
         return;
-    std::string message;
-    if (is_worded(checker, kind)) {
-        message = spare_message(checker);
-        out_of_order_message(checker, glyph, place, duplicate, message);
-    }
     // Made in its place in the glyph's list, not moved there: one in every
     // glyph of a font whose codes repeat.
-    checker.group.emplace_back(kind, glyph.line[0], std::size_t{2}, std::move(message), std::string(glyph.text[0]));
+    diagnostic &made = checker.group.emplace_back();
+    made.kind = kind;
+    made.line = glyph.line[0];
+    made.column = 2;
+    made.quoted = glyph.text[0];
+    if (is_worded(checker, kind)) {
+        made.message = spare_message(checker);
+        out_of_order_message(checker, glyph, place, duplicate, made.message);
+    }
 }
 
 // What stands between the last code placed and this glyph's: the codes
