@@ -48,7 +48,9 @@ else()
   # tree, where the catalogues are compiled to where the program finds them.
   file(RELATIVE_PATH locale_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
   cmake_path(ABSOLUTE_PATH locale_from_program BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NORMALIZE
-    OUTPUT_VARIABLE DOTFONT_BUILD_LOCALE_DIR)
+    OUTPUT_VARIABLE build_locale_dir)
+  # Also for the tests that read the catalogues in their own process.
+  set(DOTFONT_BUILD_LOCALE_DIR ${build_locale_dir} CACHE INTERNAL "Where the build compiles the catalogues")
   foreach(language IN LISTS DOTFONT_LANGUAGES)
     set(catalogue ${DOTFONT_BUILD_LOCALE_DIR}/${language}/LC_MESSAGES/dotfont.mo)
     dotfont_compile_catalogue(${language} ${catalogue})

@@ -345,50 +345,56 @@ TEST(FormatText, IntoAStringThatHeldMore)
 }
 
 #if !defined(_WIN32)
-// The language chosen as start_translation chooses it, from LC_ALL and
-// LANGUAGE, the catalogue read where the build puts it (beside the
-// program under test, not this one).
-void choose_language(const char *all, const char *language)
+// The language chosen as start_translation chooses it, from LC_ALL, the
+// catalogue read where the build compiles it (not beside this program).
+void choose_language(const char *all)
 {
     setenv("LC_ALL", all, 1);
-    if (language)
-        setenv("LANGUAGE", language, 1);
-    else
-        unsetenv("LANGUAGE");
     start_translation();
-    auto built = std::filesystem::path(DOTFONT_BINARY).parent_path().parent_path() / "share" / "locale";
-    bindtextdomain("dotfont", built.c_str());
+    bindtextdomain("dotfont", DOTFONT_BUILD_LOCALE_DIR);
 }
 
+// Japanese through the tests' own ja_JP.UTF-8: a system may have no locale
+// but C installed (the aarch64 root has none).
+class RememberedTranslations : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(made_locales().made || !can_make_locales()) << "localedef failed";
+        if (!made_locales().made)
+            GTEST_SKIP() << "this system cannot make the locales (localedef and Debian's locales package)";
+        setenv("LOCPATH", made_locales().locpath.substr(std::string_view("LOCPATH=").size()).c_str(), 1);
+        unsetenv("LANGUAGE"); // which would come before LC_ALL's language
+    }
+    void TearDown() override
+    {
+        unsetenv("LC_ALL");
+        unsetenv("LOCPATH");
+        start_translation();
+    }
+};
+
 // A translation is remembered for its language alone, and a plural text
-// for each count. Japanese through the tests' own ja_JP.UTF-8: a system
-// may have no other locale than C installed (the aarch64 root has none).
-TEST(RememberedTranslations, FollowTheLanguageChosenAndTheCount)
+// for each count.
+TEST_F(RememberedTranslations, FollowTheLanguageChosenAndTheCount)
 {
-    ASSERT_TRUE(made_locales().made || !can_make_locales()) << "localedef failed";
-    if (!made_locales().made)
-        GTEST_SKIP() << "this system cannot make the locales (localedef and Debian's locales package)";
-    setenv("LOCPATH", made_locales().locpath.substr(std::string_view("LOCPATH=").size()).c_str(), 1);
     const char *text = "this file is UTF-8", *singular = "%s glyph", *plural = "%s glyphs";
-    choose_language("C", nullptr);
+    choose_language("C");
     EXPECT_STREQ(translated(text), text);
     for (unsigned long count : {1, 2, 1, 0, 1})
         EXPECT_STREQ(translated_plural(singular, plural, count), count == 1 ? singular : plural) << count;
-    choose_language("ja_JP.UTF-8", nullptr);
+    choose_language("ja_JP.UTF-8");
     EXPECT_EQ(translated(text), sjis("このファイルは UTF-8 です"));
     EXPECT_EQ(translated_plural(singular, plural, 2), sjis("グリフ %s 個"));
-    choose_language("C", nullptr);
+    choose_language("C");
     EXPECT_STREQ(translated(text), text);
     EXPECT_STREQ(translated_plural(singular, plural, 2), plural);
-    unsetenv("LC_ALL");
-    unsetenv("LOCPATH");
-    start_translation();
 }
 
 // A format read into its pieces is remembered with its translation, and
 // forgotten with it when the language is chosen again: the pieces of one
 // language never cut the text of another.
-TEST(RememberedTranslations, ReadFormatsFollowTheLanguageChosen)
+TEST_F(RememberedTranslations, ReadFormatsFollowTheLanguageChosen)
 {
     const char *singular = "%s glyph", *plural = "%s glyphs";
     const char *drawn = "code %s is already drawn at line %s: dotasm writes both glyphs, and this one %s";
@@ -398,17 +404,15 @@ TEST(RememberedTranslations, ReadFormatsFollowTheLanguageChosen)
         format_read_into(message, translated_format(drawn), {"0x41", "12", "is here"});
         return count + "|" + message;
     };
-    choose_language("C", nullptr);
+    choose_language("C");
     std::string english = texts();
     EXPECT_EQ(english, "2 glyphs|code 0x41 is already drawn at line 12: dotasm writes both glyphs, and this one is here");
-    choose_language("C.UTF-8", "ja");
+    choose_language("ja_JP.UTF-8");
     std::string japanese = texts();
     EXPECT_EQ(japanese, sjis("グリフ 2 個|コード 0x41 は 12 行目ですでに描かれています: dotasm は両方のグリフを書き出し、"
                              "このグリフはis here"));
-    choose_language("C", nullptr);
+    choose_language("C");
     EXPECT_EQ(texts(), english);
-    unsetenv("LC_ALL");
-    start_translation();
 }
 #endif
 
