@@ -23,7 +23,8 @@ struct locale_directory {
                        arguments.substr(0, name_at) + shell_quoted(dir.in_work(arguments.substr(name_at)));
         }
         locales.made = std::system(command.c_str()) == 0;
-        locales.locpath = "LOCPATH=" + dir.work();
+        locales.directory = dir.work();
+        locales.locpath = "LOCPATH=" + locales.directory;
     }
 };
 

@@ -8,7 +8,8 @@
 
 struct test_locales {
     bool made = false;   // ja_JP.SJIS, ja_JP.EUC-JP, ja_JP.UTF-8 and en_US.UTF-8
-    std::string locpath; // "LOCPATH=..." to put in a run's environment
+    std::string directory; // where they are, for LOCPATH
+    std::string locpath;   // "LOCPATH=..." to put in a run's environment
 };
 
 const test_locales &made_locales();

@@ -283,7 +283,7 @@ TEST_F(Translation, DiagnosticsParseTheSameInBothLanguages)
 // language counts, and the same as in English but for its words.
 TEST_F(Translation, SummaryLineOnATerminal)
 {
-    setenv("LOCPATH", made_locales().locpath.substr(std::string_view("LOCPATH=").size()).c_str(), 1);
+    setenv("LOCPATH", made_locales().directory.c_str(), 1);
     std::string english = run_on_terminal(dir, DOTFONT_BINARY, {"check", "font.txt"}, "C.UTF-8").console;
     std::string japanese = run_on_terminal(dir, DOTFONT_BINARY, {"check", "font.txt"}, "ja_JP.UTF-8").console;
     std::string werror = run_on_terminal(dir, DOTFONT_BINARY, {"check", "--werror", "font.txt"}, "ja_JP.UTF-8").console;
@@ -363,7 +363,7 @@ protected:
         ASSERT_TRUE(made_locales().made || !can_make_locales()) << "localedef failed";
         if (!made_locales().made)
             GTEST_SKIP() << "this system cannot make the locales (localedef and Debian's locales package)";
-        setenv("LOCPATH", made_locales().locpath.substr(std::string_view("LOCPATH=").size()).c_str(), 1);
+        setenv("LOCPATH", made_locales().directory.c_str(), 1);
         unsetenv("LANGUAGE"); // which would come before LC_ALL's language
     }
     void TearDown() override
