@@ -7,19 +7,19 @@
 #include "text/utf8.h"
 #include "output/visible_text.h"
 
-#include <charconv>
 #include <cstring>
 
 namespace {
 
 constexpr std::size_t tab_stop = 8;
 
+constexpr std::string_view caret_spaces = "                                ";
+
 void put_spaces(text_output &out, std::size_t count)
 {
-    constexpr std::string_view spaces = "                                ";
-    for (; count > spaces.size(); count -= spaces.size())
-        text_put(out, spaces);
-    text_put(out, spaces.substr(0, count));
+    for (; count > caret_spaces.size(); count -= caret_spaces.size())
+        text_put(out, caret_spaces);
+    text_put(out, caret_spaces.substr(0, count));
 }
 
 // Under the quoted line, spaces up to the column and a caret; a tab stays
@@ -130,19 +130,24 @@ void print_diagnostic(text_output &out, const shown_name &file, const diagnostic
         d.quoted_utf8 ? utf8_display_column(d.quoted, d.column - 1) : display_column(d.quoted, d.column - 1);
     std::string escaped_message, escaped_line;
     constexpr std::string_view margin = "                        ";
+    std::string_view line_margin = margin.substr(0, number.size() + 1);
     put_message_head(out, file, d.line > 0 ? number : std::string_view(), static_cast<long>(column),
                      as_error ? message_severity::error : message_severity::warning);
     text_put(out, visible_text(d.message, escaped_message));
     put_warning_name(out, name.name);
-    text_put_all(out, {"\n ", number, " | "});
     std::string_view quoted = visible_text(d.quoted, escaped_line, tab_shown::kept);
     if (d.quoted_utf8) { // already in the encoding of a UTF-8 terminal: no Shift-JIS to convert
+        text_put_all(out, {"\n ", number, " | "});
         text_write_name(out, quoted);
-        text_put_all(out, {"\n", margin.substr(0, number.size() + 1), " | "});
+        text_put_all(out, {"\n", line_margin, " | "});
         put_spaces(out, column - 1);
         text_put(out, "^");
+    } else if (d.column <= caret_spaces.size() + 1 && !has_escaped(d.quoted.substr(0, d.column - 1))) {
+        // The usual quote: its caret after no more than a space a byte.
+        text_put_all(out, {"\n ", number, " | ", quoted, "\n", line_margin, " | ",
+                           caret_spaces.substr(0, d.column - 1), "^"});
     } else {
-        text_put_all(out, {quoted, "\n", margin.substr(0, number.size() + 1), " | "});
+        text_put_all(out, {"\n ", number, " | ", quoted, "\n", line_margin, " | "});
         put_caret_line(out, d.quoted, d.column);
     }
     text_write(out, "\n");

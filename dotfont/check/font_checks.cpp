@@ -120,10 +120,14 @@ bool in_run(int code)
                        [code](const code_run &run) { return code >= run.first && code <= run.last; });
 }
 
-// Where a glyph sits against its code's place, for a message about it,
-// in `phrase`.
-std::string_view drift_phrase(long drift, std::string &phrase)
+// Where a glyph sits against its code's place, for a message about it.
+// Made again only when the drift changes: after a font drawn twice over,
+// every glyph of the second copy sits as far from its code's place.
+std::string_view drift_phrase(font_checker &checker, long drift)
 {
+    std::string &phrase = checker.phrase;
+    if (checker.phrase_made && checker.phrase_drift == drift)
+        return phrase;
     if (drift > 0)
         format_count_into(phrase, "sits %s place after its code's place in the table",
                           "sits %s places after its code's place in the table", drift);
@@ -132,6 +136,8 @@ std::string_view drift_phrase(long drift, std::string &phrase)
                           "sits %s places before its code's place in the table", -drift);
     else
         phrase = _("is at its code's place in the table");
+    checker.phrase_made = true;
+    checker.phrase_drift = drift;
     return phrase;
 }
 
@@ -215,7 +221,7 @@ void out_of_order_message(font_checker &checker, const font_glyph &glyph, long p
                          translated_format("code %s is already drawn at line %s: dotasm writes both glyphs, and this "
                                            "one %s"),
                          {hex_code(glyph.code), decimal_text(checker.code_line[static_cast<std::size_t>(glyph.code)]),
-                          drift_phrase(drift, checker.phrase)});
+                          drift_phrase(checker, drift)});
     else if (drift == 0)
         format_text_into(message,
                          _("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order; "
@@ -227,7 +233,7 @@ void out_of_order_message(font_checker &checker, const font_glyph &glyph, long p
                          _("code %s comes after %s (line %s): ANK8H.FNT has no index and keeps the file's order, so "
                            "this glyph %s"),
                          {hex_code(glyph.code), hex_code(table.last_code), decimal_text(table.last_line),
-                          drift_phrase(drift, checker.phrase)});
+                          drift_phrase(checker, drift)});
 }
 
 // A code drawn before, or lower than the highest before it: it takes the
@@ -306,7 +312,7 @@ void check_step(font_checker &checker, const font_glyph &glyph, long place)
                                      {between})
                        : format_text(_("%s: ANK8H.FNT has no index, so this glyph %s, as do the glyphs after it that "
                                        "follow in code order"),
-                                     {between, drift_phrase(drift, checker.phrase)}),
+                                     {between, drift_phrase(checker, drift)}),
             glyph.text[0]));
     }
     table.drift = drift;

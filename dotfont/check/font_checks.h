@@ -44,9 +44,12 @@ struct font_checker {
     std::array<bool, diagnostic_kinds> made{};
     bool worded = true;
     // The messages of diagnostics shown, whose room the next ones use
-    // again, and the room of a phrase put into a message.
+    // again, and the phrase of a drift from the table put into a message,
+    // with the drift it was made for.
     std::vector<std::string> spare_messages;
     std::string phrase;
+    bool phrase_made = false;
+    long phrase_drift = 0;
 };
 
 void check_start(font_checker &checker, std::string_view file_name);

@@ -7,8 +7,6 @@
 #include "text/decimal_text.h"
 #include "text/translation.h"
 
-#include <array>
-#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -30,24 +28,15 @@ std::string_view severity_word(message_severity severity)
     return "note";
 }
 
-// ":N", or nothing for 0.
-std::string_view place_number(long n, std::array<char, 24> &digits)
-{
-    if (n <= 0)
-        return {};
-    digits[0] = ':';
-    char *end = std::to_chars(digits.data() + 1, digits.data() + digits.size(), n).ptr;
-    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
-}
-
 // ":LINE:COLUMN: SEVERITY: ", after the file's name; `line` its digits,
-// none for the file as a whole.
+// none for the file as a whole, and no column for 0.
 void put_place(text_output &err, std::string_view line, long column, message_severity severity)
 {
-    std::array<char, 24> column_digits;
-    bool has_line = !line.empty();
-    text_put_all(err, {has_line ? ":" : "", line, has_line ? place_number(column, column_digits) : std::string_view(),
-                       ": ", severity_word(severity), ": "});
+    bool has_line = !line.empty(), has_column = has_line && column > 0;
+    decimal_text column_digits(column);
+    text_put_all(err, {has_line ? ":" : "", line, has_column ? ":" : "",
+                       has_column ? std::string_view(column_digits) : std::string_view(), ": ",
+                       severity_word(severity), ": "});
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 // Copies `bytes` to `to` and returns the end of the copy. A piece of a
 // message or a font's line is mostly short: up to 32 bytes are moved in two
 // overlapping words, without a call to memcpy.
-inline char *copy_piece(char *to, std::string_view bytes)
+[[gnu::always_inline]] inline char *copy_piece(char *to, std::string_view bytes)
 {
     const char *from = bytes.data();
     std::size_t n = bytes.size();

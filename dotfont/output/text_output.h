@@ -70,7 +70,7 @@ void text_put_pieces_beyond_room(text_output &out, std::initializer_list<std::st
 // The pieces of a message one after another, as text_put puts each, with
 // one check for room for all of them. Inline, as text_put is: the pieces
 // are mostly literals, whose copies the compiler then unrolls.
-inline void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces)
+[[gnu::always_inline]] inline void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces)
 {
     std::size_t size = 0;
     for (std::string_view piece : pieces)

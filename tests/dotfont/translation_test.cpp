@@ -7,6 +7,7 @@
 #include "font_text.h"
 #include "test_locales.h"
 #include "test_support.h"
+#include "text/decimal_text.h"
 #include "text/translation.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iconv.h>
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -331,6 +333,16 @@ TEST(FormatText, PutsTheArgumentsWhereTheTextSays)
     // An argument named more often than the room it brings.
     EXPECT_EQ(format_text("%1$s%1$s%1$s", {"0123456789abcdefghij"}),
               "0123456789abcdefghij0123456789abcdefghij0123456789abcdefghij");
+}
+
+// A number's digits, made two at a time from the last: each count of
+// digits, odd and even, both signs and both ends of the range.
+TEST(DecimalText, WritesEveryNumberAsToStringDoes)
+{
+    const long long cases[] = {0, 7, 10, 99, 100, 101, 999, 1000, 2561, 65536, 1000000, -1, -10, -100, -2561,
+                               std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
+    for (long long n : cases)
+        EXPECT_EQ(std::string_view(decimal_text(n)), std::to_string(n));
 }
 
 // Into a string that held a longer text, whose room it takes: nothing of
