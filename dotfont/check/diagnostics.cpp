@@ -22,6 +22,13 @@ void put_spaces(text_output &out, std::size_t count)
     text_put(out, caret_spaces.substr(0, count));
 }
 
+// Whether the caret line under `quoted` is the caret after a space a byte
+// before `column`, no more than caret_spaces holds.
+bool caret_after_spaces(std::string_view quoted, std::size_t column)
+{
+    return column <= caret_spaces.size() + 1 && !has_escaped(quoted.substr(0, column - 1));
+}
+
 // Under the quoted line, spaces up to the column and a caret; a tab stays
 // a tab, so that the caret lines up wherever the terminal sets its stops,
 // and an escaped byte takes the columns of its escape.
@@ -142,8 +149,7 @@ void print_diagnostic(text_output &out, const shown_name &file, const diagnostic
         text_put_all(out, {"\n", line_margin, " | "});
         put_spaces(out, column - 1);
         text_put(out, "^");
-    } else if (d.column <= caret_spaces.size() + 1 && !has_escaped(d.quoted.substr(0, d.column - 1))) {
-        // The usual quote: its caret after no more than a space a byte.
+    } else if (caret_after_spaces(d.quoted, d.column)) { // the usual quote, put at once
         text_put_all(out, {"\n ", number, " | ", quoted, "\n", line_margin, " | ",
                            caret_spaces.substr(0, d.column - 1), "^"});
     } else {
