@@ -88,4 +88,31 @@ TEST(TextOutput, DiagnosticsInTheFormOfCompilers)
                                                  "         | ^\n");
 }
 
+// A caret as far along as any column, on the line and past its end, on
+// either side of the run of spaces that the usual caret is put from at once;
+// an escaped byte before it takes the columns of its escape.
+TEST(TextOutput, CaretsUnderEveryColumn)
+{
+    const std::string line(40, 'x'), escaped = "\x1b" + std::string(39, 'x');
+    const std::size_t columns[] = {1, 2, 31, 32, 33, 34, 35, 41, 42, 70};
+    scratch_dir dir;
+    int fd = created(dir, "out.txt");
+    ASSERT_GE(fd, 0);
+    text_output out;
+    text_open(out, fd);
+    shown_name file = text_shown_name(out, "f.txt");
+    std::string expected;
+    for (const std::string &quoted : {line, escaped})
+        for (std::size_t column : columns) {
+            print_diagnostic(out, file, diagnostic_at(diagnostic_kind::lone_cr, 3, column, "m", quoted), false);
+            bool escape_before = quoted == escaped && column > 1;
+            std::string shown = quoted == escaped ? "<1b>" + quoted.substr(1) : quoted;
+            expected += "f.txt:3:" + std::to_string(column) + ": warning: m [-Wlone-cr]\n 3 | " + shown + "\n   | " +
+                        std::string(column - 1 + (escape_before ? 3 : 0), ' ') + "^\n";
+        }
+    EXPECT_TRUE(text_close(out));
+    ::close(fd);
+    EXPECT_EQ(read_file(dir.in_work("out.txt")), expected);
+}
+
 } // namespace
