@@ -15,28 +15,33 @@ constexpr std::string_view program = "dotfont";
 constexpr std::string_view plain_memory_message = "dotfont: not enough memory\n";
 std::string_view memory_message_now = plain_memory_message;
 
-std::string_view severity_word(message_severity severity)
+// ": SEVERITY: ", as it stands after the place.
+std::string_view severity_said(message_severity severity)
 {
     switch (severity) {
     case message_severity::error:
-        return "error";
+        return ": error: ";
     case message_severity::warning:
-        return "warning";
+        return ": warning: ";
     case message_severity::note:
         break;
     }
-    return "note";
+    return ": note: ";
 }
 
 // ":LINE:COLUMN: SEVERITY: ", after the file's name; `line` its digits,
 // none for the file as a whole, and no column for 0.
 void put_place(text_output &err, std::string_view line, long column, message_severity severity)
 {
-    bool has_line = !line.empty(), has_column = has_line && column > 0;
-    decimal_text column_digits(column);
-    text_put_all(err, {has_line ? ":" : "", line, has_column ? ":" : "",
-                       has_column ? std::string_view(column_digits) : std::string_view(), ": ",
-                       severity_word(severity), ": "});
+    std::string_view said = severity_said(severity);
+    if (line.empty()) {
+        text_put(err, said);
+    } else if (column <= 0) {
+        text_put_all(err, {":", line, said});
+    } else {
+        decimal_text column_digits(column);
+        text_put_all(err, {":", line, ":", column_digits, said});
+    }
 }
 
 } // namespace
