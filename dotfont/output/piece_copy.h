@@ -9,7 +9,8 @@
 
 // Copies `bytes` to `to` and returns the end of the copy. A piece of a
 // message or a font's line is mostly short: up to 32 bytes are moved in two
-// overlapping words, without a call to memcpy.
+// overlapping words, without a call to memcpy, and always inline, where
+// a call would cost more than the copy.
 [[gnu::always_inline]] inline char *copy_piece(char *to, std::string_view bytes)
 {
     const char *from = bytes.data();

@@ -68,8 +68,9 @@ inline void text_put(text_output &out, std::string_view cp932)
 void text_put_pieces_beyond_room(text_output &out, std::initializer_list<std::string_view> pieces);
 
 // The pieces of a message one after another, as text_put puts each, with
-// one check for room for all of them. Inline, as text_put is: the pieces
-// are mostly literals, whose copies the compiler then unrolls.
+// one check for room for all of them. Always inline, where the compiler
+// would not always choose to: the pieces are mostly literals, whose copies
+// it then unrolls.
 [[gnu::always_inline]] inline void text_put_all(text_output &out, std::initializer_list<std::string_view> pieces)
 {
     std::size_t size = 0;
