@@ -31,14 +31,10 @@ bool caret_after_spaces(std::string_view quoted, std::size_t column)
 
 // Under the quoted line, spaces up to the column and a caret; a tab stays
 // a tab, so that the caret lines up wherever the terminal sets its stops,
-// and an escaped byte takes the columns of its escape.
+// and an escaped byte takes the columns of its escape. The usual caret,
+// after spaces alone, print_diagnostic puts at once.
 void put_caret_line(text_output &out, std::string_view quoted, std::size_t column)
 {
-    if (!has_escaped(quoted.substr(0, column - 1))) { // no tab, no escape: a space a byte
-        put_spaces(out, column - 1);
-        text_put(out, "^");
-        return;
-    }
     std::size_t spaces = 0;
     for (std::size_t at = 0; at + 1 < column; at++) {
         auto byte = at < quoted.size() ? static_cast<unsigned char>(quoted[at]) : ' ';

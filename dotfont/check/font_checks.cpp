@@ -126,7 +126,7 @@ bool in_run(int code)
 std::string_view drift_phrase(font_checker &checker, long drift)
 {
     std::string &phrase = checker.phrase;
-    if (checker.phrase_made && checker.phrase_drift == drift)
+    if (checker.phrase_drift == drift)
         return phrase;
     if (drift > 0)
         format_count_into(phrase, "sits %s place after its code's place in the table",
@@ -136,7 +136,6 @@ std::string_view drift_phrase(font_checker &checker, long drift)
                           "sits %s places before its code's place in the table", -drift);
     else
         phrase = _("is at its code's place in the table");
-    checker.phrase_made = true;
     checker.phrase_drift = drift;
     return phrase;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,7 @@ struct font_checker {
     // with the drift it was made for.
     std::vector<std::string> spare_messages;
     std::string phrase;
-    bool phrase_made = false;
-    long phrase_drift = 0;
+    std::optional<long> phrase_drift;
 };
 
 void check_start(font_checker &checker, std::string_view file_name);

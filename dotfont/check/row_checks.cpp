@@ -93,7 +93,8 @@ void check_cells(const row_context &context, const source_line &line, std::vecto
              cell_after(walk.first_shifted), shifting_char(line.text, walk.shifter),
              decimal_text(display_column(line.text, walk.shifter))});
         if (walk.shifted > 1)
-            message += format_text(_(" (%s '%s' in this row straddle two cells)"), {decimal_text(walk.shifted), full_width_at});
+            message += format_text(_(" (%s '%s' in this row straddle two cells)"),
+                                   {decimal_text(walk.shifted), full_width_at});
         out.push_back(diagnostic_on(diagnostic_kind::shifted_dot, line, walk.first_shifted, std::move(message)));
     }
     if (walk.strange > 0) {

@@ -30,15 +30,15 @@ bool read_fontx(std::string_view bytes, bitmap_font &font, std::string &error)
     unsigned code_flag = static_cast<unsigned char>(bytes[code_flag_at]);
     if (code_flag != single_byte_codes)
         return refuse(error, format_text(_("a double-byte FONTX2 font (code flag %s), which has no ANK glyphs; its "
-                                         "single-byte companion file has them"),
-                                       {std::to_string(code_flag)}));
+                                           "single-byte companion file has them"),
+                                         {std::to_string(code_flag)}));
     if (width == 0 || height == 0)
         return refuse(error, format_text(_("the FONTX2 header gives glyphs of %sx%s dots"),
-                                       {std::to_string(width), std::to_string(height)}));
+                                         {std::to_string(width), std::to_string(height)}));
     std::size_t glyph_size = static_cast<std::size_t>((width + 7) / 8) * height;
     if (bytes.size() - header_size < glyph_count * glyph_size)
         return refuse(error, format_text(_("the file ends before its 256 glyphs of %sx%s dots"),
-                                       {std::to_string(width), std::to_string(height)}));
+                                         {std::to_string(width), std::to_string(height)}));
     for (std::uint32_t i = 0; i < glyph_count; i++) {
         auto rows = reinterpret_cast<const unsigned char *>(bytes.data() + header_size + i * glyph_size);
         if (!add_glyph(font, glyph_from_msb_rows(rows, width, height), error) || !add_code(font, i, i, error))

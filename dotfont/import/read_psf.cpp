@@ -68,7 +68,8 @@ bool read_psf1_table(std::string_view table, bitmap_font &font, std::string &err
         bool in_sequence = false;
         for (;;) {
             if (at + 2 > table.size())
-                return refuse(error, format_text(_("the Unicode table ends inside the entry of glyph %s"), {std::to_string(glyph)}));
+                return refuse(error, format_text(_("the Unicode table ends inside the entry of glyph %s"),
+                                                 {std::to_string(glyph)}));
             std::uint16_t value = static_cast<std::uint16_t>(byte_at(table, at) | byte_at(table, at + 1) << 8);
             at += 2;
             if (value == psf1_glyph_end)
@@ -91,7 +92,8 @@ bool read_psf2_table(std::string_view table, bitmap_font &font, std::string &err
         bool in_sequence = false;
         for (;;) {
             if (at >= table.size())
-                return refuse(error, format_text(_("the Unicode table ends inside the entry of glyph %s"), {std::to_string(glyph)}));
+                return refuse(error, format_text(_("the Unicode table ends inside the entry of glyph %s"),
+                                                 {std::to_string(glyph)}));
             if (byte_at(table, at) == psf2_glyph_end) {
                 at++;
                 break;
@@ -104,8 +106,8 @@ bool read_psf2_table(std::string_view table, bitmap_font &font, std::string &err
             long value = next_utf8(table, at);
             if (value < 0)
                 return refuse(error, format_text(_("the Unicode table has bytes that are not UTF-8 in the entry of glyph "
-                                                 "%s"),
-                                               {std::to_string(glyph)}));
+                                                   "%s"),
+                                                 {std::to_string(glyph)}));
             if (!in_sequence && !add_code(font, static_cast<std::uint32_t>(value), glyph, error))
                 return false;
         }
@@ -125,7 +127,7 @@ bool read_psf1(std::string_view bytes, bitmap_font &font, std::string &error)
         return refuse(error, _("the PSF 1 header gives glyphs of 0 rows"));
     if (bytes.size() - psf1_header_size < count * height)
         return refuse(error, format_text(_("the file ends before its %s glyphs of 8x%s dots"),
-                                       {std::to_string(count), std::to_string(height)}));
+                                         {std::to_string(count), std::to_string(height)}));
     if (!read_psf_glyphs(bytes, psf1_header_size, count, height, 8, static_cast<int>(height), font, error))
         return false;
     if (!(mode & psf1_mode_has_table))
@@ -141,15 +143,15 @@ bool read_psf2(std::string_view bytes, bitmap_font &font, std::string &error)
                   glyph_size = le32(bytes, 20), height = le32(bytes, 24), width = le32(bytes, 28);
     if (header_size < psf2_header_size || header_size > bytes.size())
         return refuse(error, format_text(_("the PSF 2 header gives a header size of %s bytes in a file of %s"),
-                                       {std::to_string(header_size), std::to_string(bytes.size())}));
+                                         {std::to_string(header_size), std::to_string(bytes.size())}));
     if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF ||
         glyph_size != (width + 7) / 8 * height)
         return refuse(error, format_text(_("the PSF 2 header gives glyphs of %sx%s dots in %s bytes"),
-                                       {std::to_string(width), std::to_string(height), std::to_string(glyph_size)}));
+                                         {std::to_string(width), std::to_string(height), std::to_string(glyph_size)}));
     // Checked before anything is allocated: the glyphs the header claims are in the file.
     if (count == 0 || count > (bytes.size() - header_size) / glyph_size)
         return refuse(error, format_text(_("the PSF 2 header claims %s glyphs of %s bytes, more than the file holds"),
-                                       {std::to_string(count), std::to_string(glyph_size)}));
+                                         {std::to_string(count), std::to_string(glyph_size)}));
     if (!read_psf_glyphs(bytes, header_size, count, glyph_size, static_cast<int>(width), static_cast<int>(height),
                          font, error))
         return false;

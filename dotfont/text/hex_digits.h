@@ -19,15 +19,16 @@ inline int hex_digit(char c)
     return -1;
 }
 
+inline constexpr char upper_hex_digits[] = "0123456789ABCDEF";
+
 // `value` in upper-case digits, at least `least_digits` of them with
 // leading zeros: 0x4F as "4F", U+3042 with 4 as "3042", U+1F600 as "1F600".
 inline std::string hex_digits(std::uint32_t value, std::size_t least_digits = 2)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
     char text[8]; // the digits of 32 bits, the last first
     std::size_t count = 0;
     do {
-        text[count++] = digits[value & 0xF];
+        text[count++] = upper_hex_digits[value & 0xF];
         value >>= 4;
     } while (value != 0 || (count < least_digits && count < sizeof text));
     std::string written(count, '0');
@@ -39,7 +40,6 @@ inline std::string hex_digits(std::uint32_t value, std::size_t least_digits = 2)
 // A byte code as messages name it: "0x4F".
 inline std::string hex_code(int code)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
     auto byte = static_cast<std::uint8_t>(code);
-    return {'0', 'x', digits[byte >> 4], digits[byte & 0xF]};
+    return {'0', 'x', upper_hex_digits[byte >> 4], upper_hex_digits[byte & 0xF]};
 }

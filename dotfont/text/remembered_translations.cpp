@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -18,8 +19,7 @@ struct remembered {
     unsigned long count = 0;        // for a plural text; 0 for any other
     bool plural = false;
     const char *translation = nullptr;
-    read_format pieces; // of the translation, once asked for
-    bool pieces_read = false;
+    std::optional<read_format> pieces; // of the translation, once asked for
 };
 
 // Many more slots than dotfont has texts, so that two seldom share one.
@@ -60,7 +60,7 @@ remembered &translated_slot(const char *text)
 {
     remembered &slot = slot_of(text, 0);
     if (slot.original != text || slot.plural)
-        slot = {text, 0, false, catalogue_text(text), {}, false};
+        slot = {text, 0, false, catalogue_text(text), {}};
     return slot;
 }
 
@@ -68,7 +68,7 @@ remembered &translated_plural_slot(const char *singular, const char *plural, uns
 {
     remembered &slot = slot_of(singular, count);
     if (slot.original != singular || !slot.plural || slot.count != count)
-        slot = {singular, count, true, catalogue_plural(singular, plural, count), {}, false};
+        slot = {singular, count, true, catalogue_plural(singular, plural, count), {}};
     return slot;
 }
 
@@ -76,11 +76,9 @@ remembered &translated_plural_slot(const char *singular, const char *plural, uns
 // the arguments of this one are made.
 read_format pieces_of(remembered &slot)
 {
-    if (!slot.pieces_read) {
+    if (!slot.pieces)
         slot.pieces = read_pieces(slot.translation);
-        slot.pieces_read = true;
-    }
-    return slot.pieces;
+    return *slot.pieces;
 }
 
 } // namespace

@@ -34,6 +34,24 @@ int created(const scratch_dir &dir, const std::string &name)
     return ::open(dir.in_work(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 }
 
+// What `print` writes through a text_output open on a file, whole, with
+// the file's name shown as "f.txt".
+template <typename Print>
+std::string printed_to_file(Print print)
+{
+    scratch_dir dir;
+    int fd = created(dir, "out.txt");
+    EXPECT_GE(fd, 0);
+    if (fd < 0)
+        return {};
+    text_output out;
+    text_open(out, fd);
+    print(out, text_shown_name(out, "f.txt"));
+    EXPECT_TRUE(text_close(out));
+    ::close(fd);
+    return read_file(dir.in_work("out.txt"));
+}
+
 TEST(TextOutput, PiecesArriveWholeAndInOrder)
 {
     scratch_dir dir;
@@ -66,26 +84,20 @@ TEST(TextOutput, PiecesArriveWholeAndInOrder)
 // the column counts a tab to the next multiple of 8, as editors do.
 TEST(TextOutput, DiagnosticsInTheFormOfCompilers)
 {
-    scratch_dir dir;
-    int fd = created(dir, "out.txt");
-    ASSERT_GE(fd, 0);
-    text_output out;
-    text_open(out, fd);
-    shown_name file = text_shown_name(out, "f.txt");
-    print_diagnostic(out, file, diagnostic_at(diagnostic_kind::not_a_dot, 12, 5, "a cell", "\t\tab\tcd"), false);
-    print_diagnostic(out, file, diagnostic_at(diagnostic_kind::short_row, 7, 9, "short", "\tab\t"), true);
-    print_diagnostic(out, file, diagnostic_at(diagnostic_kind::utf8, 1234567, 1, "utf-8", ""), true);
-    EXPECT_TRUE(text_close(out));
-    ::close(fd);
-    EXPECT_EQ(read_file(dir.in_work("out.txt")), "f.txt:12:19: warning: a cell [-Wnot-a-dot]\n"
-                                                 " 12 | \t\tab\tcd\n"
-                                                 "    | \t\t  ^\n"
-                                                 "f.txt:7:21: error: short [-Wshort-row]\n"
-                                                 " 7 | \tab\t\n"
-                                                 "   | \t  \t    ^\n"
-                                                 "f.txt:1234567:1: error: utf-8 [-Wutf8]\n"
-                                                 " 1234567 | \n"
-                                                 "         | ^\n");
+    std::string written = printed_to_file([](text_output &out, const shown_name &file) {
+        print_diagnostic(out, file, diagnostic_at(diagnostic_kind::not_a_dot, 12, 5, "a cell", "\t\tab\tcd"), false);
+        print_diagnostic(out, file, diagnostic_at(diagnostic_kind::short_row, 7, 9, "short", "\tab\t"), true);
+        print_diagnostic(out, file, diagnostic_at(diagnostic_kind::utf8, 1234567, 1, "utf-8", ""), true);
+    });
+    EXPECT_EQ(written, "f.txt:12:19: warning: a cell [-Wnot-a-dot]\n"
+                       " 12 | \t\tab\tcd\n"
+                       "    | \t\t  ^\n"
+                       "f.txt:7:21: error: short [-Wshort-row]\n"
+                       " 7 | \tab\t\n"
+                       "   | \t  \t    ^\n"
+                       "f.txt:1234567:1: error: utf-8 [-Wutf8]\n"
+                       " 1234567 | \n"
+                       "         | ^\n");
 }
 
 // A caret as far along as any column, on the line and past its end, on
@@ -95,24 +107,20 @@ TEST(TextOutput, CaretsUnderEveryColumn)
 {
     const std::string line(40, 'x'), escaped = "\x1b" + std::string(39, 'x');
     const std::size_t columns[] = {1, 2, 31, 32, 33, 34, 35, 41, 42, 70};
-    scratch_dir dir;
-    int fd = created(dir, "out.txt");
-    ASSERT_GE(fd, 0);
-    text_output out;
-    text_open(out, fd);
-    shown_name file = text_shown_name(out, "f.txt");
+    std::string written = printed_to_file([&](text_output &out, const shown_name &file) {
+        for (const std::string &quoted : {line, escaped})
+            for (std::size_t column : columns)
+                print_diagnostic(out, file, diagnostic_at(diagnostic_kind::lone_cr, 3, column, "m", quoted), false);
+    });
     std::string expected;
     for (const std::string &quoted : {line, escaped})
         for (std::size_t column : columns) {
-            print_diagnostic(out, file, diagnostic_at(diagnostic_kind::lone_cr, 3, column, "m", quoted), false);
             bool escape_before = quoted == escaped && column > 1;
             std::string shown = quoted == escaped ? "<1b>" + quoted.substr(1) : quoted;
             expected += "f.txt:3:" + std::to_string(column) + ": warning: m [-Wlone-cr]\n 3 | " + shown + "\n   | " +
                         std::string(column - 1 + (escape_before ? 3 : 0), ' ') + "^\n";
         }
-    EXPECT_TRUE(text_close(out));
-    ::close(fd);
-    EXPECT_EQ(read_file(dir.in_work("out.txt")), expected);
+    EXPECT_EQ(written, expected);
 }
 
 } // namespace
